@@ -1,0 +1,156 @@
+// Entry point: reads the command line, refuses a run that cannot start,
+// parses the input and runs the chosen tasks in their fixed order.
+
+#include <getopt.h>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "checker/mc.h"
+#include "formula/formrsctl.h"
+#include "frontend/messages.h"
+#include "frontend/options.h"
+#include "frontend/report.h"
+#include "frontend/usage.h"
+#include "input/rsin_driver.h"
+#include "model/rs.h"
+#include "symbolic/symrs.h"
+
+namespace {
+
+const char* const kUnit = "main";
+
+// Both long options make getopt_long return 0 with the index of the entry.
+// glibc calls an abbreviation such as --trace ambiguous only when the entries
+// it matches differ in argument, flag or value, so the second entry returns
+// its 0 through a flag pointer (whose value nothing reads); with two equal
+// entries --trace would silently mean --trace-parsing.
+int traceScanningFlag = 0;
+const struct option long_options[] = {
+    {"trace-parsing", no_argument, nullptr, 0},
+    {"trace-scanning", no_argument, &traceScanningFlag, 1},
+    {nullptr, no_argument, nullptr, 0},
+};
+
+// The model checker borrows the encoding's handles; nothing is copied but pointers.
+void buildModelChecker(ModelChecker& mc, SymRS& srs, Options* opts)
+{
+    mc.srs = &srs;
+    mc.opts = opts;
+    mc.cuddMgr = srs.cuddMgr;
+    mc.initStates = srs.initStates;
+    mc.pv = srs.pv;
+    mc.pv_succ = srs.pv_succ;
+    mc.pv_E = srs.pv_E;
+    mc.pv_succ_E = srs.pv_succ_E;
+    mc.pv_act_E = srs.pv_act_E;
+    mc.reach = nullptr;
+    mc.trp = srs.trp;
+    mc.trm = srs.trm;
+    mc.trpSize = srs.trp == nullptr ? 0 : static_cast<uint32_t>(srs.trp->size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    RctSys rs;
+    rsin_driver driver(&rs);
+    Options* opts = new Options();
+
+    bool bmc = true;
+    bool statLine = false;
+    bool badOption = false;
+    bool taskCheck = false, taskPrintSystem = false, taskReactions = false, taskReach = false, taskSucc = false;
+
+    int c;
+    int optionIndex = 0;
+    while ((c = getopt_long(argc, argv, "cbBmpPrsStTvxz", long_options, &optionIndex)) != -1) {
+        switch (c) {
+        case 0: {
+            const char* name = long_options[optionIndex].name;
+            std::cout << "option " << name;
+            if (optarg != nullptr)
+                std::cout << " with arg " << optarg;
+            std::cout << std::endl;
+            if (std::strcmp(name, "trace-parsing") == 0)
+                driver.trace_parsing = true;
+            else if (std::strcmp(name, "trace-scanning") == 0)
+                driver.trace_scanning = true;
+            break;
+        }
+        case 'b': bmc = false; break;
+        case 'B': opts->measure = true; statLine = true; break;
+        case 'c': taskCheck = true; break;
+        case 'm': opts->measure = true; break;
+        case 'p': opts->showProgress = true; break;
+        case 'P': taskPrintSystem = true; break;
+        case 'r': taskReactions = true; break;
+        case 's': taskReach = true; break;
+        case 't': taskSucc = true; break;
+        case 'v': opts->verbose++; break;
+        case 'x': opts->partTrans = true; break;
+        case 'z': opts->reorderReach = true; opts->reorderTrans = true; break;
+        default: badOption = true; break;  // also S and T, which have no meaning
+        }
+    }
+    rs.opts = opts;
+
+    if (optind >= argc) {
+        std::cout << "Missing input file" << std::endl;
+        printUsage(std::cout, argv[0]);
+        return 100;
+    }
+    std::string inputFile = argv[optind];
+    if (badOption) {
+        printUsage(std::cout, argv[0]);
+        return 100;
+    }
+    if (!(taskCheck || taskPrintSystem || taskReactions || taskReach || taskSucc))
+        fatalError(kUnit, kUnit, 152, "No task specified: -c, -f, -P, -r, or -s needs to be used");
+
+    if (verboseAt(opts, 1)) {
+        std::cout << "Verbose level: " << opts->verbose << std::endl;
+        diagnostic(opts, 1, kUnit, kUnit, 160, "Parsing " + inputFile);
+    }
+    if (driver.parse(inputFile) != 0)
+        fatalError(kUnit, kUnit, 164, "Parse error");
+
+    if (taskReactions)
+        rs.showReactions();
+    if (taskPrintSystem)
+        rs.printSystem();
+
+    if (taskReach || taskSucc || taskCheck) {
+        SymRS srs;
+        srs.rs = &rs;
+        srs.opts = opts;
+        srs.trp = nullptr;
+        srs.trm = nullptr;
+        srs.totalReactions = static_cast<uint32_t>(rs.reactions.size());
+        srs.totalAtoms = static_cast<uint32_t>(rs.atomNames.size());
+        srs.totalActions = static_cast<uint32_t>(rs.actionAtoms.size());
+        srs.encode();
+
+        ModelChecker mc;
+        buildModelChecker(mc, srs, opts);
+        if (taskReach)
+            mc.printReach();
+        if (taskSucc)
+            mc.printReachWithSucc();
+        if (taskCheck) {
+            FormRSCTL* formula = driver.getFormRSCTL();
+            if (bmc)
+                mc.checkRSCTL(formula);
+            else
+                mc.checkRSCTLfull(formula);
+        }
+    }  // the encoding's atom-to-context map goes with the SymRS here
+
+    if (opts->measure)
+        printStatistics(std::cout, *opts, statLine);
+
+    delete opts;
+    return 0;
+}

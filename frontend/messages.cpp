@@ -1,0 +1,21 @@
+#include "frontend/messages.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "frontend/options.h"
+
+void fatalError(const char* unit, const char* function, int line, const std::string& message)
+{
+    std::cerr << "EE: " << unit << " (function " << function << "), line " << line << ": " << message << std::endl;
+    std::exit(1);
+}
+
+void diagnostic(const Options* opts, unsigned level, const char* unit, const char* function, int line,
+                const std::string& message)
+{
+    if (!verboseAt(opts, level))
+        return;
+    std::cerr << "ii VERBOSE(" << level << "): " << unit << " (" << function << ":" << line << "): " << message
+              << std::endl;
+}

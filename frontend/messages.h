@@ -1,0 +1,21 @@
+#ifndef KORVANE_FRONTEND_MESSAGES_H
+#define KORVANE_FRONTEND_MESSAGES_H
+
+#include <string>
+
+#include "frontend/options.h"
+
+// The two line formats every unit prints on standard error. Units pass their
+// own name and a fixed line number: the numbers are part of the output that
+// scripts match, so they must not follow the source layout.
+
+// "EE: UNIT (function FUNC), line N: MESSAGE", then exit status 1.
+[[noreturn]] void fatalError(const char* unit, const char* function, int line, const std::string& message);
+
+inline bool verboseAt(const Options* opts, unsigned level) { return opts->verbose >= level; }
+
+// "ii VERBOSE(L): UNIT (FUNC:N): MESSAGE", printed only when verboseAt(opts, level).
+void diagnostic(const Options* opts, unsigned level, const char* unit, const char* function, int line,
+                const std::string& message);
+
+#endif
