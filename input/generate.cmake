@@ -9,7 +9,7 @@ set(RSIN_DIR ${CMAKE_CURRENT_SOURCE_DIR}/input)
 add_custom_command(
   OUTPUT ${GEN_DIR}/rsin_parser.cc ${GEN_DIR}/rsin_parser.hh ${GEN_DIR}/rsin_parser.output
   COMMAND ${BISON_EXECUTABLE} -Wall -Werror
-          --report=state --report-file=${GEN_DIR}/rsin_parser.output
+          --report=state,solved --report-file=${GEN_DIR}/rsin_parser.output
           --header=${GEN_DIR}/rsin_parser.hh
           -o ${GEN_DIR}/rsin_parser.bison.cc ${RSIN_DIR}/rsin_parser.yy
   COMMAND ${CMAKE_COMMAND} -DIN=${GEN_DIR}/rsin_parser.bison.cc -DOUT=${GEN_DIR}/rsin_parser.cc
