@@ -1,7 +1,8 @@
 # Brings the debug trace of the bison-generated parser into the program's
 # form. Run as: cmake -DIN=raw.cc -DOUT=parser.cc -P trace_form.cmake
 #
-# The program's trace differs from the one bison writes in these points:
+# The program's trace and symbol names differ from what bison writes in
+# these points:
 #  - "Reading a token: " ends without a line end, so whatever the scanner
 #    writes while it runs (its diagnostics, its own trace) continues that
 #    line, and otherwise "Next token is ..." completes it;
@@ -15,7 +16,9 @@
 #    "identifier" and "number" keep their double quotes;
 #  - a caught syntax_error is reported only through error(): no "Caught
 #    exception" line, and the right side of a rule whose action threw is
-#    dropped without a stack line.
+#    dropped without a stack line;
+#  - the reserved symbol 2 (a token number the scanner never returns) is
+#    named $undefined.
 # Every edit must match exactly once, so a bison whose output differs stops
 # the build here instead of silently changing the trace.
 
@@ -95,5 +98,8 @@ edit([=[
 
 edit([=[<< ' ' << yysym.name () << " ("]=]
      [=[<< ' ' << yytname_[yykind] << " ("]=])
+
+edit([=["\"end of file\"", "error", "\"invalid token\"",]=]
+     [=["\"end of file\"", "error", "$undefined",]=])
 
 file(WRITE "${OUT}" "${code}")
