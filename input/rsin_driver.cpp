@@ -10,10 +10,7 @@
 #include "input/location.h"
 #include "input/rsin_scanner.h"
 
-rsin_driver::rsin_driver(RctSys* rctsys)
-    : rs(rctsys), formula(nullptr), trace_scanning(false), trace_parsing(false)
-{
-}
+rsin_driver::rsin_driver(RctSys* rctsys) : rs(rctsys), formula(nullptr), trace_scanning(false), trace_parsing(false) {}
 
 rsin_driver::~rsin_driver() = default;
 
@@ -44,7 +41,7 @@ void rsin_driver::scan_begin()
 
 void rsin_driver::scan_end()
 {
-    std::fclose(yyin);  // standard input too
+    std::fclose(yyin); // standard input too
     // Release the scanner's buffer, so that nothing of this input is left
     // behind and a later parse starts from a fresh buffer.
     yylex_destroy();

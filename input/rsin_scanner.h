@@ -16,7 +16,7 @@ class rsin_driver;
 YY_DECL;
 
 extern FILE* yyin;        // set before the first call
-extern int yy_flex_debug;  // non-zero: flex's debug trace on standard error
-int yylex_destroy();       // releases the buffer; the next call starts afresh
+extern int yy_flex_debug; // non-zero: flex's debug trace on standard error
+int yylex_destroy();      // releases the buffer; the next call starts afresh
 
 #endif

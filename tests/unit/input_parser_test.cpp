@@ -22,7 +22,7 @@ namespace {
 
 struct Parsed {
     int result = -1;
-    std::string messages;  // standard error, with the file's path shown as model.txt
+    std::string messages; // standard error, with the file's path shown as model.txt
     FormRSCTL* formula = nullptr;
 };
 
@@ -83,8 +83,7 @@ TEST(Parser, TreeShapes)
         {"E[{x}]X p AND q", "(E[ {x} ]X(p) AND q)"},
         {"E<x>F p OR q", "(E< x >F(p) OR q)"},
         // every restricted form, by list and by expression
-        {"E[{x}]U(p, q) AND E[{x}]F p AND E[{x}]G p",
-         "((E[ {x} ]U(p,q) AND E[ {x} ]F(p)) AND E[ {x} ]G(p))"},
+        {"E[{x}]U(p, q) AND E[{x}]F p AND E[{x}]G p", "((E[ {x} ]U(p,q) AND E[ {x} ]F(p)) AND E[ {x} ]G(p))"},
         {"A[{x}]X p AND A[{x}]U(p, q) AND A[{x}]F p AND A[{x}]G p",
          "(((A[ {x} ]X(p) AND A[ {x} ]U(p,q)) AND A[ {x} ]F(p)) AND A[ {x} ]G(p))"},
         {"E<x>X p AND E<x>U(p, q) AND E<x>G p", "((E< x >X(p) AND E< x >U(p,q)) AND E< x >G(p))"},
@@ -108,7 +107,7 @@ TEST(Parser, WhatTheDriverReceives)
         const char* input;
         int result;
         const char* messages;
-        const char* formula;  // nullptr: no formula
+        const char* formula; // nullptr: no formula
     } rows[] = {
         {"", 0, "", nullptr},
         {"# only a comment", 0, "", nullptr},
@@ -171,31 +170,30 @@ TEST(Parser, DeepNestingNeedsNoRecursion)
 
 // Every rule with the grammar line that the trace prints for it.
 const std::map<int, int> kRuleLines = {
-    {1, 76},   {2, 77},   {3, 78},   {4, 79},   {5, 80},   {6, 85},   {7, 86},   {8, 89},   {9, 90},
-    {10, 95},  {11, 96},  {12, 100}, {13, 101}, {14, 104}, {15, 111}, {16, 112}, {17, 115}, {18, 116},
-    {19, 123}, {20, 124}, {21, 127}, {22, 134}, {23, 137}, {24, 142}, {25, 143}, {26, 144}, {27, 147},
-    {28, 153}, {29, 154}, {30, 155}, {31, 158}, {32, 166}, {33, 170}, {34, 173}, {35, 176}, {36, 179},
-    {37, 182}, {38, 188}, {39, 193}, {40, 201}, {41, 204}, {42, 209}, {43, 216}, {44, 222}, {45, 226},
-    {46, 229}, {47, 232}, {48, 235}, {49, 238}, {50, 241}, {51, 244}, {52, 247}, {53, 250}, {54, 253},
-    {55, 256}, {56, 259}, {57, 262}, {58, 265}, {59, 268}, {60, 271}, {61, 274}, {62, 277}, {63, 280},
-    {64, 283}, {65, 286}, {66, 289}, {67, 293}, {68, 296}, {69, 299}, {70, 302}, {71, 305}, {72, 308},
-    {73, 311}, {74, 314},
+    {1, 76},   {2, 77},   {3, 78},   {4, 79},   {5, 80},   {6, 85},   {7, 86},   {8, 89},   {9, 90},   {10, 95},
+    {11, 96},  {12, 100}, {13, 101}, {14, 104}, {15, 111}, {16, 112}, {17, 115}, {18, 116}, {19, 123}, {20, 124},
+    {21, 127}, {22, 134}, {23, 137}, {24, 142}, {25, 143}, {26, 144}, {27, 147}, {28, 153}, {29, 154}, {30, 155},
+    {31, 158}, {32, 166}, {33, 170}, {34, 173}, {35, 176}, {36, 179}, {37, 182}, {38, 188}, {39, 193}, {40, 201},
+    {41, 204}, {42, 209}, {43, 216}, {44, 222}, {45, 226}, {46, 229}, {47, 232}, {48, 235}, {49, 238}, {50, 241},
+    {51, 244}, {52, 247}, {53, 250}, {54, 253}, {55, 256}, {56, 259}, {57, 262}, {58, 265}, {59, 268}, {60, 271},
+    {61, 274}, {62, 277}, {63, 280}, {64, 283}, {65, 286}, {66, 289}, {67, 293}, {68, 296}, {69, 299}, {70, 302},
+    {71, 305}, {72, 308}, {73, 311}, {74, 314},
 };
 
 TEST(Parser, TraceNamesEveryRuleByItsGrammarLine)
 {
     // This input reduces by every rule of the grammar.
-    const Parsed parsed = parseText(
-        "reactions { ; {{a},{b} -> {c}}; {{a,b},{,c} -> {d,e}}; { -> {f}}; }\n"
-        "initial-contexts { {}, {a}, {a,b} }\n"
-        "context-entities { } context-entities { x, y }\n"
-        "rsctl-property { ~a AND (b) OR c XOR d IMPLIES EX e AND EU(a,b) AND EF a AND EG a\n"
-        "  AND AX a AND AU(a,b) AND AF a AND AG a\n"
-        "  AND E[{x},{}]X a AND E[{x,y}]U(a,b) AND E[{x}]F a AND E[{x}]G a\n"
-        "  AND A[{x}]X a AND A[{x}]U(a,b) AND A[{x}]F a AND A[{x}]G a\n"
-        "  AND E<x>X a AND E<~x AND (y) OR x XOR y>U(a,b) AND E<x>F a AND E<x>G a\n"
-        "  AND A<x>X a AND A<x>U(a,b) AND A<x>F a AND A<x>G a }\n",
-        true);
+    const Parsed parsed =
+        parseText("reactions { ; {{a},{b} -> {c}}; {{a,b},{,c} -> {d,e}}; { -> {f}}; }\n"
+                  "initial-contexts { {}, {a}, {a,b} }\n"
+                  "context-entities { } context-entities { x, y }\n"
+                  "rsctl-property { ~a AND (b) OR c XOR d IMPLIES EX e AND EU(a,b) AND EF a AND EG a\n"
+                  "  AND AX a AND AU(a,b) AND AF a AND AG a\n"
+                  "  AND E[{x},{}]X a AND E[{x,y}]U(a,b) AND E[{x}]F a AND E[{x}]G a\n"
+                  "  AND A[{x}]X a AND A[{x}]U(a,b) AND A[{x}]F a AND A[{x}]G a\n"
+                  "  AND E<x>X a AND E<~x AND (y) OR x XOR y>U(a,b) AND E<x>F a AND E<x>G a\n"
+                  "  AND A<x>X a AND A<x>U(a,b) AND A<x>F a AND A<x>G a }\n",
+                  true);
     ASSERT_EQ(parsed.result, 0);
     std::map<int, int> seen;
     const std::regex reduction("Reducing stack by rule ([0-9]+) \\(line ([0-9]+)\\):");
@@ -278,4 +276,4 @@ TEST(Parser, AutomatonAsTheTraceNumbersIt)
     EXPECT_GT(resolved, 0);
 }
 
-}  // namespace
+} // namespace

@@ -8,9 +8,9 @@
 
 #include <chrono>
 #include <csignal>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,11 +32,43 @@ static_assert(token::IDENTIFIER == 293);
 static_assert(token::NUMBER == 294);
 
 // Names by token number minus 258, in token-number order.
-const char* const kTokenNames[] = {
-    "REACTIONS", "INITIALCONTEXTS", "CONTEXTENTITIES", "RSCTLFORM", "LCB", "RCB", "LRB", "RRB",
-    "LSB", "RSB", "LAB", "RAB", "SEMICOL", "COMMA", "RARR", "AND", "OR", "XOR", "IMPLIES", "NOT",
-    "EX", "EU", "EF", "EG", "AX", "AU", "AF", "AG", "E", "A", "X", "U", "F", "G", "EMPTY",
-    "IDENTIFIER", "NUMBER"};
+const char* const kTokenNames[] = {"REACTIONS",
+                                   "INITIALCONTEXTS",
+                                   "CONTEXTENTITIES",
+                                   "RSCTLFORM",
+                                   "LCB",
+                                   "RCB",
+                                   "LRB",
+                                   "RRB",
+                                   "LSB",
+                                   "RSB",
+                                   "LAB",
+                                   "RAB",
+                                   "SEMICOL",
+                                   "COMMA",
+                                   "RARR",
+                                   "AND",
+                                   "OR",
+                                   "XOR",
+                                   "IMPLIES",
+                                   "NOT",
+                                   "EX",
+                                   "EU",
+                                   "EF",
+                                   "EG",
+                                   "AX",
+                                   "AU",
+                                   "AF",
+                                   "AG",
+                                   "E",
+                                   "A",
+                                   "X",
+                                   "U",
+                                   "F",
+                                   "G",
+                                   "EMPTY",
+                                   "IDENTIFIER",
+                                   "NUMBER"};
 
 std::string printed(const yy::location& loc)
 {
@@ -46,8 +78,8 @@ std::string printed(const yy::location& loc)
 }
 
 struct Scan {
-    std::string tokens;       // "NAME(value)@range" per token, blank-separated, END last
-    std::string diagnostics;  // everything written on standard error
+    std::string tokens;      // "NAME(value)@range" per token, blank-separated, END last
+    std::string diagnostics; // everything written on standard error
 };
 
 // Scans the text to the end with the given trace switch, as the driver sets
@@ -60,7 +92,7 @@ Scan scan(const std::string& text, int trace = 0)
 
     RctSys rs;
     rsin_driver driver(&rs);
-    yy::location loc;  // no file name: ranges print as LINE.COL
+    yy::location loc; // no file name: ranges print as LINE.COL
     yy::rsin_parser::semantic_type value;
     yyin = in;
     yy_flex_debug = trace;
@@ -118,8 +150,7 @@ TEST(Scanner, TokensValuesRangesAndDiagnostics)
          "IDENTIFIER(reactions2)@1.33-42 IDENTIFIER(rsctl-property-x)@1.44-59 "
          "IDENTIFIER(initial-context)@1.61-75 IDENTIFIER(initial-contexts2)@1.77-93 END@1.94",
          ""},
-        {"a hyphen is an identifier byte", "a->b", "IDENTIFIER(a-)@1.1-2 RAB@1.3 IDENTIFIER(b)@1.4 END@1.5",
-         ""},
+        {"a hyphen is an identifier byte", "a->b", "IDENTIFIER(a-)@1.1-2 RAB@1.3 IDENTIFIER(b)@1.4 END@1.5", ""},
         {"arrow between blanks and between braces", "a -> b {a}->{b}",
          "IDENTIFIER(a)@1.1 RARR@1.3-4 IDENTIFIER(b)@1.6 LCB@1.8 IDENTIFIER(a)@1.9 RCB@1.10 "
          "RARR@1.11-12 LCB@1.13 IDENTIFIER(b)@1.14 RCB@1.15 END@1.16",
@@ -144,14 +175,16 @@ TEST(Scanner, TokensValuesRangesAndDiagnostics)
         {"a comment starts in the middle of a line", "a#b\nc", "IDENTIFIER(a)@1.1 IDENTIFIER(c)@2.1 END@2.2", ""},
         {"a comment at the end without a line feed", "a # end", "IDENTIFIER(a)@1.1 END@1.3-7", ""},
         {"the largest number", "2147483647", "NUMBER(2147483647)@1.1-10 END@1.11", ""},
-        {"the low 32 bits beyond it", "2147483648 4294967297",
-         "NUMBER(-2147483648)@1.1-10 NUMBER(1)@1.12-21 END@1.22",
+        {"the low 32 bits beyond it", "2147483648 4294967297", "NUMBER(-2147483648)@1.1-10 NUMBER(1)@1.12-21 END@1.22",
          "1.1-10: integer is out of range\n1.12-21: integer is out of range\n"},
         {"beyond the 64-bit range", "99999999999999999999", "NUMBER(-1)@1.1-20 END@1.21",
          "1.1-20: integer is out of range\n"},
         {"a NUL byte at the start of a token", std::string("\0a", 2), "IDENTIFIER(a)@1.1-2 END@1.3",
          "1.1: invalid character\n"},
-        {"a NUL byte ends an identifier and a number", std::string("a\0" "1\0", 4),
+        {"a NUL byte ends an identifier and a number",
+         std::string("a\0"
+                     "1\0",
+                     4),
          "IDENTIFIER(a)@1.1 NUMBER(1)@1.2-3 END@1.4", "1.2: invalid character\n1.4: invalid character\n"},
         {"a NUL byte inside a comment", std::string("# \0 x\ny", 7), "IDENTIFIER(y)@2.1 END@2.2", ""},
     };
@@ -175,13 +208,12 @@ TEST(Scanner, FlexTraceOfOneLine)
 {
     const Scan result = scan("abc\n", 1);
     EXPECT_EQ(result.tokens, "IDENTIFIER(abc)@1.1-3 END@2.1");
-    EXPECT_EQ(result.diagnostics,
-              "--(end of buffer or a NUL)\n"
-              "--accepting rule at line 87 (\"abc\")\n"
-              "--(end of buffer or a NUL)\n"
-              "--accepting rule at line 36 (\"\n\")\n"
-              "--(end of buffer or a NUL)\n"
-              "--EOF (start condition 0)\n");
+    EXPECT_EQ(result.diagnostics, "--(end of buffer or a NUL)\n"
+                                  "--accepting rule at line 87 (\"abc\")\n"
+                                  "--(end of buffer or a NUL)\n"
+                                  "--accepting rule at line 36 (\"\n\")\n"
+                                  "--(end of buffer or a NUL)\n"
+                                  "--EOF (start condition 0)\n");
 }
 
 TEST(Scanner, FlexTraceLineOfEveryRule)
@@ -209,7 +241,8 @@ TEST(Scanner, FlexTraceLineOfEveryRule)
 // input and standard error silenced; returns the child's exit status, or -1
 // when it does not end within the time limit (it is then killed).
 template <typename Body>
-int inChild(int stdinFd, Body body, const std::function<void()>& whileRunning = [] {})
+int inChild(
+    int stdinFd, Body body, const std::function<void()>& whileRunning = [] {})
 {
     const pid_t child = fork();
     if (child == 0) {
@@ -271,4 +304,4 @@ TEST(Scanner, StandardInputIsClosedAfterTheParse)
     close(fds[0]);
 }
 
-}  // namespace
+} // namespace
