@@ -383,11 +383,19 @@ TEST_F(DdTest, ReorderingSiftsAboveTheMinimumAndKeepsEverySet)
     const BDD g = mgr.bddVar(base) * !mgr.bddVar(base + 2 * n - 1) + mgr.bddVar(base + 5);
     const int before = f.nodeCount();
     ASSERT_GT(before, 10000);
+    // A pairing built before the reordering must still exchange the same
+    // variables after it.
+    const std::vector<BDD> xs{mgr.bddVar(base), mgr.bddVar(base + 1)}, ys{mgr.bddVar(base + n), mgr.bddVar(base + 7)};
+    const VarPairing pairing(xs, ys);
+    const BDD swappedBefore = g.SwapVariables(pairing);
 
     mgr.ReduceHeap(CUDD_REORDER_SIFT, 10000);
     EXPECT_LT(f.nodeCount(), before / 10) << "sifting did not run";
     EXPECT_EQ(f, badlyOrderedEquality(mgr, base, n));
     EXPECT_EQ(g, mgr.bddVar(base) * !mgr.bddVar(base + 2 * n - 1) + mgr.bddVar(base + 5));
+    EXPECT_EQ(g.SwapVariables(pairing), swappedBefore);
+    EXPECT_EQ(g.SwapVariables(xs, ys), swappedBefore);
+    EXPECT_EQ(swappedBefore, mgr.bddVar(base + n) * !mgr.bddVar(base + 2 * n - 1) + mgr.bddVar(base + 5));
     std::mt19937 random(7);
     for (int round = 0; round < 500; ++round) {
         Assignment a(static_cast<size_t>(mgr.ReadSize()), false);
