@@ -13,27 +13,27 @@ const char* const kFunction = "encodeTransitions";
 
 // s(a): the atom is present in the state, or, for a context entity, supplied
 // by the context.
+static BDD presence(const SymRS& srs, AtomID a)
+{
+    BDD term = (*srs.pv)[a];
+    if (srs.stateToAct[a] >= 0)
+        term += (*srs.pv_act)[static_cast<size_t>(srs.stateToAct[a])];
+    return term;
+}
+
 BDD SymRS::encStateActAtomsConj(const AtomSet& atoms) const
 {
     BDD result = cuddMgr->bddOne();
-    for (AtomID a : atoms) {
-        BDD presence = (*pv)[a];
-        if (stateToAct[a] >= 0)
-            presence += (*pv_act)[static_cast<size_t>(stateToAct[a])];
-        result *= presence;
-    }
+    for (AtomID a : atoms)
+        result *= presence(*this, a);
     return result;
 }
 
 BDD SymRS::encStateActAtomsDisj(const AtomSet& atoms) const
 {
     BDD result = cuddMgr->bddZero();
-    for (AtomID a : atoms) {
-        BDD presence = (*pv)[a];
-        if (stateToAct[a] >= 0)
-            presence += (*pv_act)[static_cast<size_t>(stateToAct[a])];
-        result += presence;
-    }
+    for (AtomID a : atoms)
+        result += presence(*this, a);
     return result;
 }
 
