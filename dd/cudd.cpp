@@ -30,8 +30,8 @@ constexpr int kTrue = 1;
 // does not. A small start keeps small models small and costs large ones
 // nothing; the cache grows with the table.
 constexpr int kInitialNodes = 1 << 16;
-constexpr int kInitialCache = 1 << 14;
 constexpr int kCacheRatio = 8;          // node table entries per cache entry
+constexpr int kInitialCache = kInitialNodes / kCacheRatio;
 constexpr int kMaxIncrease = 1 << 22;   // nodes added by one resize, at most
 constexpr int kMinFreeNodes = 20;       // percent free after a collection, else grow
 
