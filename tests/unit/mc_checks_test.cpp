@@ -11,20 +11,20 @@ using namespace mctest;
 
 enum class Check { dispatch, full, bounded };
 
-struct Run {
+struct Outcome {
     bool holds;
     std::string out;
     std::string err;
 };
 
-Run run(Model& m, FormRSCTL* f, Check check)
+Outcome run(Model& m, FormRSCTL* f, Check check)
 {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     bool holds = check == Check::full ? m.mc.checkRSCTLfull(f)
                  : check == Check::bounded ? m.mc.checkRSCTLbmc(f)
                                            : m.mc.checkRSCTL(f);
-    Run r{holds, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+    Outcome r{holds, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
     EXPECT_EQ(m.mc.reach, nullptr);
     return r;
 }
@@ -95,7 +95,7 @@ TEST_P(ChecksTest, HandWorkedVerdicts)
         for (Check check : {Check::dispatch, Check::full}) {
             Model m(handWorked(), GetParam());
             FormRSCTL* f = row.f();
-            const Run r = run(m, f, check);
+            const Outcome r = run(m, f, check);
             EXPECT_EQ(r.holds, row.holds) << f->toStr();
             EXPECT_EQ(r.out, verdict(f, row.holds));
             EXPECT_EQ(explicitVerdict(m, f), row.holds) << f->toStr();
@@ -115,8 +115,8 @@ TEST_P(ChecksTest, BoundedAndFullChecksAgree)
             FormRSCTL* f = i % 2 == 0 ? gen.existential(3) : gen.formula(3);
             Model full(sys, GetParam());
             Model dispatched(sys, GetParam());
-            const Run a = run(full, f, Check::full);
-            const Run b = run(dispatched, f, Check::dispatch);
+            const Outcome a = run(full, f, Check::full);
+            const Outcome b = run(dispatched, f, Check::dispatch);
             EXPECT_EQ(a.out, b.out) << f->toStr();
             EXPECT_EQ(a.holds, explicitVerdict(full, f)) << f->toStr();
         }
@@ -136,7 +136,7 @@ TEST(Checks, ComplementedTemporalOperatorsTakeTheFullCheck)
                          node(RSCTL_XOR, node(RSCTL_EF, atom("c")), atom("b"))}) {
         Model m(handWorked());
         m.opts.verbose = 1;
-        const Run r = run(m, f, Check::dispatch);
+        const Outcome r = run(m, f, Check::dispatch);
         EXPECT_NE(r.err.find("checkRSCTLfull:371"), std::string::npos) << f->toStr();
         EXPECT_EQ(r.out, verdict(f, explicitVerdict(m, f))) << f->toStr();
     }
@@ -149,7 +149,7 @@ TEST(Checks, NoInitialStatesHoldInBothChecks)
         m.opts.showProgress = true;
         m.opts.verbose = 2;
         FormRSCTL* f = node(RSCTL_EF, atom("b"));
-        const Run r = run(m, f, check);
+        const Outcome r = run(m, f, check);
         EXPECT_TRUE(r.holds);
         // a newline alone (no counter), then the verdict; nothing evaluated
         EXPECT_EQ(r.out, "\n" + verdict(f, true));
@@ -163,7 +163,7 @@ TEST(Checks, BoundedCheckHoldingOnTheInitialStatesComputesNoImage)
     m.opts.showProgress = true;
     m.opts.verbose = 2;
     FormRSCTL* f = node(RSCTL_NOT, atom("a"));
-    const Run r = run(m, f, Check::dispatch);
+    const Outcome r = run(m, f, Check::dispatch);
     EXPECT_EQ(r.out, "\rIteration 1\n" + verdict(f, true));
     EXPECT_EQ(r.err.find("Computing successors"), std::string::npos);
 }
@@ -175,7 +175,7 @@ TEST(Checks, ClosedInitialSetPrintsOneCounter)
         Model m({{"s//s"}, {"e"}, {{"s"}}});
         m.opts.showProgress = true;
         FormRSCTL* f = node(RSCTL_EX, node(RSCTL_NOT, atom("s")));
-        const Run r = run(m, f, check);
+        const Outcome r = run(m, f, check);
         EXPECT_EQ(r.out, "\rIteration 1\n" + verdict(f, false));
     }
 }
