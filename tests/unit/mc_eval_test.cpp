@@ -160,9 +160,8 @@ TEST(Eval, SecondOperandIsEvaluatedFirst)
     for (uint8_t code : {RSCTL_AND, RSCTL_OR, RSCTL_XOR, RSCTL_IMPLIES})
         EXPECT_EQ(preimageLines(t, node(code, exA(), exCtxA())), (L{"ctx", "plain"})) << int(code);
     // EU: the operands, then the fixpoint (one step per preimage)
-    const std::vector<std::string> eu = preimageLines(t, node(RSCTL_EU, exA(), exCtxA()));
-    ASSERT_GE(eu.size(), 3u);
-    EXPECT_EQ(L(eu.begin(), eu.begin() + 2), (L{"ctx", "plain"}));
+    const std::vector<std::string> eu = preimageLines(t, node(RSCTL_EU, exCtxA(), node(RSCTL_EX, atom("c"))));
+    EXPECT_EQ(eu, (L{"plain", "ctx", "plain", "plain", "plain"}));  // EX c, then three steps
     // AX: operand first, then its preimage
     EXPECT_EQ(preimageLines(t, listed(RSCTL_AX_ACT, {{"x"}}, exA())), (L{"plain", "ctx"}));
     EXPECT_EQ(preimageLines(t, node(RSCTL_EX, exCtxA())), (L{"ctx", "plain"}));
