@@ -2,21 +2,12 @@
 // transition relation T(x, y, x'). Both forms build the same product: every
 // conjunct meets the state set before it joins the running product, and no
 // variable is abstracted before the whole product is built.
-#include <iostream>
-
 #include "checker/mc.h"
-#include "frontend/memtime.h"
 #include "frontend/messages.h"
 #include "frontend/options.h"
 
 namespace {
 const char* const kUnit = "mc";
-}
-
-void ModelChecker::cleanup()
-{
-    delete reach;
-    reach = nullptr;
 }
 
 BDD ModelChecker::getSucc(const BDD& states)
@@ -65,31 +56,4 @@ BDD ModelChecker::getPreEctx(const BDD& states, const BDD* contexts)
     }
     product = product.ExistAbstract(*pv_succ_E);
     return product.ExistAbstract(*pv_act_E);
-}
-
-void ModelChecker::addSuccessors(BDD& set, BDD& prev)
-{
-    prev = set;
-    set += getSucc(set);
-}
-
-void ModelChecker::printProgress(uint32_t& counter) const
-{
-    if (!opts->showProgress)
-        return;
-    std::cout << "\rIteration " << ++counter << std::flush;
-}
-
-void ModelChecker::startMeasure()
-{
-    if (opts->measure)
-        opts->verifTime = userCpuSeconds();
-}
-
-void ModelChecker::endMeasure()
-{
-    if (!opts->measure)
-        return;
-    opts->verifTime = userCpuSeconds() - opts->verifTime;
-    opts->totalMem = processSizeMB();
 }
