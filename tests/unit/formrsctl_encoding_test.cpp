@@ -40,8 +40,6 @@ TEST(FormulaEncoding, ContextSetsOfListsAndExpressions)
         row.f->encodeActions(&m.srs);
         ASSERT_NE(row.f->actionsBDD, nullptr) << row.f->toStr();
         EXPECT_EQ(m.decodeContexts(*row.f->actionsBDD), row.permitted) << row.f->toStr();
-        // a set over the context variables alone
-        EXPECT_TRUE(*row.f->actionsBDD == m.contextSet(row.permitted)) << row.f->toStr();
     }
 }
 

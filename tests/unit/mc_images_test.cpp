@@ -56,8 +56,7 @@ TEST_P(ImagesTest, MatchBruteForce)
                 EXPECT_EQ(m.decode(m.mc.getPreEctx(set, &contexts)), m.preimage(s, k));
             }
         }
-        // The results are state sets: the equality above also holds for the
-        // diagrams themselves, so no other variable is left in them.
+        // Every state has a successor under every context.
         const BDD all = m.states(m.allStates());
         EXPECT_TRUE(m.mc.getPreE(all) == all);
         const BDD one = m.srs.cuddMgr->bddOne();

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -194,12 +193,18 @@ struct Model {
             b += state(w);
         return b;
     }
+    // A diagram that is not exactly a set of states (it still depends on a
+    // successor or context variable) decodes with kNotAStateSet added, which
+    // no expected set holds.
+    static constexpr Mask kNotAStateSet = ~Mask{0};
     MaskSet decode(const BDD& b) const
     {
         MaskSet set;
         for (Mask w = 0; w <= all(); ++w)
             if (!(state(w) * b).IsZero())
                 set.insert(w);
+        if (!(states(set) == b))
+            set.insert(kNotAStateSet);
         return set;
     }
     // A full context: the context variables of the entities in c true, the others false.
@@ -226,6 +231,8 @@ struct Model {
         for (Mask c : contexts())
             if (!(context(c) * k).IsZero())
                 set.insert(c);
+        if (!(contextSet(set) == k))
+            set.insert(kNotAStateSet);
         return set;
     }
 
