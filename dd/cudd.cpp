@@ -25,14 +25,15 @@ constexpr int kFalse = 0;
 constexpr int kTrue = 1;
 
 // Table set-up, chosen by measurement on relation-building and image
-// workloads: a table that starts small enough for small models to start at
-// once, doubles while it is small and then grows by at most kMaxIncrease
-// nodes per resize, with a cache that grows with it.
-constexpr int kInitialNodes = 1 << 18;
-constexpr int kInitialCache = 1 << 16;
-constexpr int kCacheRatio = 4;          // node table entries per cache entry
+// workloads. BuDDy's default growth step (50000 nodes per resize) makes
+// large images several times slower; doubling up to 4M nodes per resize
+// does not. A small start keeps small models small and costs large ones
+// nothing; the cache grows with the table.
+constexpr int kInitialNodes = 1 << 16;
+constexpr int kInitialCache = 1 << 14;
+constexpr int kCacheRatio = 8;          // node table entries per cache entry
 constexpr int kMaxIncrease = 1 << 22;   // nodes added by one resize, at most
-constexpr int kMinFreeNodes = 30;       // percent free after a collection, else grow
+constexpr int kMinFreeNodes = 20;       // percent free after a collection, else grow
 
 // Sifting of one variable per block: BuDDy's reordering moves blocks only,
 // so every variable gets its own block when it is created.
