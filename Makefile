@@ -2,6 +2,7 @@
 #   make run    install what is missing, build, run korvane on a bundled example
 #   make test   install what is missing, build (normal and sanitizer), run every test
 
+MAKEFLAGS += --no-print-directory
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD    ?= build
 ASAN     ?= build-asan
