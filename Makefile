@@ -1,6 +1,7 @@
 # Korvane: set-up, build and test from a fresh clone.
 #   make run    install what is missing, build, run korvane on a bundled example
 #   make test   install what is missing, build (normal and sanitizer), run every test
+#   make bench  build, run the benchmarks (bench/run.py; BENCH_ARGS passes options to it)
 
 MAKEFLAGS += --no-print-directory
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
@@ -8,7 +9,7 @@ BUILD    ?= build
 ASAN     ?= build-asan
 EXAMPLE  ?= examples/lac-operon.rs
 
-.PHONY: all deps build asan run test test-normal test-asan clean
+.PHONY: all deps build asan run test test-normal test-asan bench clean
 
 all: build
 
@@ -33,6 +34,9 @@ test-asan: asan
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
 test: test-normal test-asan
+
+bench: build
+	python3 bench/run.py --korvane $(BUILD)/korvane $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN)
