@@ -35,9 +35,26 @@ constexpr int kInitialCache = kInitialNodes / kCacheRatio;
 constexpr int kMaxIncrease = 1 << 22;   // nodes added by one resize, at most
 constexpr int kMinFreeNodes = 20;       // percent free after a collection, else grow
 
-// Sifting of one variable per block: BuDDy's reordering moves blocks only,
-// so every variable gets its own block when it is created.
-int blockedVariables = 0;
+// BuDDy's reordering moves blocks only: every variable is a block of its
+// own unless MakeTreeNode put it into a group (by first index and size).
+std::vector<std::pair<int, int>> groups;
+
+// The blocks for the variables that exist now. BuDDy cannot change the
+// blocks one at a time, so they are rebuilt whenever one is added.
+void setBlocks()
+{
+    bdd_clrvarblocks();
+    const int count = bdd_varnum();
+    std::vector<bool> grouped(static_cast<size_t>(count), false);
+    for (const auto& [low, size] : groups) {
+        bdd_intaddvarblock(low, low + size - 1, BDD_REORDER_FIXED);
+        for (int v = low; v < low + size; ++v)
+            grouped[static_cast<size_t>(v)] = true;
+    }
+    for (int v = 0; v < count; ++v)
+        if (!grouped[static_cast<size_t>(v)])
+            bdd_intaddvarblock(v, v, BDD_REORDER_FREE);
+}
 
 // The generator of PickOneMinterm (xorshift64*): a fixed start, never
 // reseeded, shared by every pick of the process.
@@ -85,8 +102,8 @@ void ensureVariables(int count)
     if (count <= existing)
         return;
     bdd_extvarnum(count - existing);
-    for (; blockedVariables < count; ++blockedVariables)
-        bdd_intaddvarblock(blockedVariables, blockedVariables, BDD_REORDER_FREE);
+    for (int v = existing; v < count; ++v)
+        bdd_intaddvarblock(v, v, BDD_REORDER_FREE);
 }
 
 void printPaths(int node, std::string& cube)
@@ -185,6 +202,23 @@ BDD BDD::AndAbstract(const BDD& g, const BDD& cube, unsigned limit) const
     if (limit != 0)
         libraryError(BDD_SIZE);
     return BDD(bdd_appex(node_, g.node_, bddop_and, cube.node_));
+}
+
+BDD BDD::Restrict(const BDD& care) const
+{
+    if (care.node_ == kFalse)
+        libraryError(BDD_ILLBDD);
+    return BDD(bdd_simplify(node_, care.node_));
+}
+
+std::vector<int> BDD::SupportIndices() const
+{
+    std::vector<int> indices;
+    const BDD support(bdd_support(node_));
+    for (int n = support.node_; n != kTrue && n != kFalse; n = bdd_high(n))
+        indices.push_back(bdd_var(n));
+    std::sort(indices.begin(), indices.end());
+    return indices;
 }
 
 int BDD::variable() const
@@ -288,6 +322,43 @@ BDD Cudd::bddZero() const { return BDD(kFalse); }
 int Cudd::ReadSize() const { return bdd_varnum(); }
 
 int Cudd::ReadPerm(int index) const { return bdd_var2level(index); }
+
+void Cudd::ShuffleHeap(const std::vector<int>& permutation)
+{
+    if (static_cast<int>(permutation.size()) != bdd_varnum())
+        libraryError(BDD_VARNUM);
+    std::vector<bool> seen(permutation.size(), false);
+    for (int v : permutation) {
+        if (v < 0 || v >= bdd_varnum() || seen[static_cast<size_t>(v)])
+            libraryError(BDD_VAR);
+        seen[static_cast<size_t>(v)] = true;
+    }
+    // BuDDy sets an order only while no blocks are defined. The groups may
+    // not be neighbours any more, so they go too.
+    bdd_clrvarblocks();
+    groups.clear();
+    std::vector<int> order = permutation;
+    if (!order.empty())
+        bdd_setvarorder(order.data());
+    setBlocks();
+}
+
+void Cudd::MakeTreeNode(int low, int size)
+{
+    if (low < 0 || size < 1 || low + size > bdd_varnum())
+        libraryError(BDD_VAR);
+    for (int v = low + 1; v < low + size; ++v)
+        if (bdd_var2level(v) != bdd_var2level(v - 1) + 1)
+            libraryError(BDD_VARBLK);
+    for (const auto& g : groups) {
+        if (g.first == low && g.second == size)
+            return;
+        if (low < g.first + g.second && g.first < low + size)
+            libraryError(BDD_VARBLK);
+    }
+    groups.emplace_back(low, size);
+    setBlocks();
+}
 
 int Cudd::ReduceHeap(Cudd_ReorderingType, int minsize)
 {

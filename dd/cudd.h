@@ -90,6 +90,14 @@ public:
     // same set as (*this * g).ExistAbstract(cube).
     BDD AndAbstract(const BDD& g, const BDD& cube, unsigned limit = 0) const;
 
+    // A diagram that agrees with this one wherever care holds and is
+    // usually smaller (Coudert and Madre's restrict); outside care it may
+    // take any value. care must not be false.
+    BDD Restrict(const BDD& care) const;
+
+    // The indices of the variables this diagram depends on, ascending.
+    std::vector<int> SupportIndices() const;
+
     // Exchanges x[i] and y[i] for every i at once. Both vectors hold positive
     // literals and have the same length.
     BDD SwapVariables(const std::vector<BDD>& x, const std::vector<BDD>& y) const;
@@ -148,8 +156,18 @@ public:
     // Position of variable index in the current order (0 is the top).
     int ReadPerm(int index) const;
 
-    // Reorders the variables by sifting single variables, unless fewer than
-    // minsize nodes are live. Returns 1.
+    // Puts the variables in the given order: permutation[level] is the index
+    // of the variable at that level, each index once. Sets stay the same.
+    // The groups of MakeTreeNode are dropped.
+    void ShuffleHeap(const std::vector<int>& permutation);
+
+    // Keeps the size variables with indices low, low+1, ... together, in
+    // their current relative order, whenever the variables are reordered.
+    // They must be neighbours in the current order.
+    void MakeTreeNode(int low, int size);
+
+    // Reorders the variables by sifting single variables (and the groups of
+    // MakeTreeNode), unless fewer than minsize nodes are live. Returns 1.
     int ReduceHeap(Cudd_ReorderingType heuristic = CUDD_REORDER_SIFT, int minsize = 0);
 };
 

@@ -425,6 +425,70 @@ TEST_F(DdTest, ReorderingIsSkippedBelowTheMinimum)
     EXPECT_EQ(f, badlyOrderedEquality(mgr, base, n));
 }
 
+TEST_F(DdTest, RestrictAgreesOnTheCareSet)
+{
+    const std::vector<Operand> args = operands(*this);
+    for (const Operand& f : args)
+        for (const Operand& care : args) {
+            if (care.f.IsZero())
+                continue;
+            const BDD r = f.f.Restrict(care.f);
+            EXPECT_TRUE((r * care.f) == (f.f * care.f)) << f.name << " on " << care.name;
+            EXPECT_LE(r.nodeCount(), f.f.nodeCount()) << f.name << " on " << care.name;
+        }
+    // Outside the care set the value is free: here it drops a variable.
+    EXPECT_EQ(((x0 * x1) + (!x0 * x2)).Restrict(x0), x1);
+}
+
+TEST_F(DdTest, SupportListsTheVariablesInIndexOrder)
+{
+    EXPECT_EQ(mgr.bddOne().SupportIndices(), std::vector<int>{});
+    EXPECT_EQ(mgr.bddZero().SupportIndices(), std::vector<int>{});
+    EXPECT_EQ((x3 * x0 + !x2).SupportIndices(), (std::vector<int>{0, 2, 3}));
+    // x1 cancels out.
+    EXPECT_EQ((x0 * x1 + x0 * !x1).SupportIndices(), std::vector<int>{0});
+}
+
+TEST_F(DdTest, ShuffleHeapSetsTheOrderAndKeepsEverySet)
+{
+    const int base = 400, n = 8;
+    // Sets built in the index order, then moved into the interleaved order,
+    // in which the equality of the two halves is small.
+    const BDD f = badlyOrderedEquality(mgr, base, n);
+    const BDD g = mgr.bddVar(base) * !mgr.bddVar(base + 9) + mgr.bddVar(base + 3);
+    const int before = f.nodeCount();
+    std::vector<int> permutation;
+    for (int v = 0; v < base; ++v)
+        permutation.push_back(v);
+    for (int i = 0; i < n; ++i) {
+        permutation.push_back(base + i);
+        permutation.push_back(base + n + i);
+    }
+    for (int v = base + 2 * n; v < mgr.ReadSize(); ++v)
+        permutation.push_back(v);
+    mgr.ShuffleHeap(permutation);
+    for (size_t level = 0; level < permutation.size(); ++level)
+        ASSERT_EQ(mgr.ReadPerm(permutation[level]), static_cast<int>(level));
+    EXPECT_LT(f.nodeCount(), before / 4);
+    EXPECT_EQ(f, badlyOrderedEquality(mgr, base, n));
+    EXPECT_EQ(g, mgr.bddVar(base) * !mgr.bddVar(base + 9) + mgr.bddVar(base + 3));
+}
+
+TEST_F(DdTest, GroupsStayTogetherWhenSifting)
+{
+    const int base = 600, n = 12;
+    const BDD f = badlyOrderedEquality(mgr, base, n);
+    // Pairs of neighbours that sifting would otherwise pull apart: each x_i
+    // wants to sit next to y_i, far from x_i+1.
+    for (int i = 0; i < n; i += 2)
+        mgr.MakeTreeNode(base + i, 2);
+    mgr.MakeTreeNode(base, 2);  // the same group again changes nothing
+    mgr.ReduceHeap(CUDD_REORDER_SIFT, 0);
+    for (int i = 0; i < n; i += 2)
+        EXPECT_EQ(mgr.ReadPerm(base + i + 1), mgr.ReadPerm(base + i) + 1) << i;
+    EXPECT_EQ(f, badlyOrderedEquality(mgr, base, n));
+}
+
 TEST_F(DdTest, LibraryPrintsNothingOnStandardOutput)
 {
     testing::internal::CaptureStdout();
@@ -453,6 +517,17 @@ TEST_F(DdTest, MisuseAbortsWithTheLibraryMessage)
         {"pick over a negative literal", [&] { x0.PickOneMinterm({!x1}); }, "Unknown variable"},
         {"node limit", [&] { x0.ExistAbstract(x1, 5); }, "Bad size argument"},
         {"negative variable index", [&] { mgr.bddVar(-1); }, "Unknown variable"},
+        {"restrict to the empty set", [&] { x0.Restrict(mgr.bddZero()); }, "Unknown BDD - was not in node table"},
+        {"order of the wrong length", [&] { mgr.ShuffleHeap({0, 1}); }, "Mismatch in size of variable sets"},
+        {"group of variables that are no neighbours", [&] {
+             std::vector<int> order;
+             for (int v = 0; v < mgr.ReadSize(); ++v)
+                 order.push_back(v);
+             std::swap(order[1], order[2]);
+             mgr.ShuffleHeap(order);
+             mgr.MakeTreeNode(0, 2);
+         },
+         "Bad variable block operation"},
     };
     testing::FLAGS_gtest_death_test_style = "threadsafe";
     for (const Case& c : cases)
