@@ -2,6 +2,7 @@
 #define KORVANE_CHECKER_MC_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "dd/cudd.h"
@@ -61,6 +62,12 @@ public:
     bool checkRSCTLbmc(FormRSCTL* f);
 
 private:
+    // The relation prepared for images and preimages, built on first use
+    // from the fields above (the relational products and the swap pairing).
+    struct Products;
+    std::shared_ptr<Products> products_;
+    Products& products();
+
     // prev := set, then set := set united with the successors of the whole set.
     void addSuccessors(BDD& set, BDD& prev);
     // With -p: raises the counter and prints "\rIteration N", flushed, no end of line.

@@ -1,59 +1,77 @@
 // The image and the two existential preimages, over either form of the
-// transition relation T(x, y, x'). Both forms build the same product: every
-// conjunct meets the state set before it joins the running product, and no
-// variable is abstracted before the whole product is built.
+// transition relation T(x, y, x'). Both are relational products: the state
+// set meets the relation's conjuncts one cluster at a time, and every
+// abstracted variable goes with the last cluster that mentions it. That
+// gives the same set as building the whole product first and abstracting
+// afterwards.
 #include "checker/mc.h"
 #include "frontend/messages.h"
 #include "frontend/options.h"
+#include "symbolic/relprod.h"
 
 namespace {
+
 const char* const kUnit = "mc";
+
+// Clusters up to this size, in nodes: larger ones let more variables go
+// inside one pass, smaller ones keep the passes cheap.
+constexpr int kClusterLimit = 5000;
+
+std::vector<int> joined(std::vector<int> a, const std::vector<int>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+struct ModelChecker::Products {
+    bool partitioned;
+    RelationalProduct image;     // abstracts present-state and context variables
+    RelationalProduct preimage;  // abstracts successor and context variables
+    VarPairing swap;             // the successor and present-state variable of each atom
+};
+
+// Built for the form of the relation that Options::partTrans selects, and
+// again when that changes.
+ModelChecker::Products& ModelChecker::products()
+{
+    if (!products_ || products_->partitioned != opts->partTrans) {
+        std::vector<BDD> conjuncts;
+        if (opts->partTrans)
+            conjuncts.assign(trp->begin(), trp->begin() + trpSize);
+        else
+            conjuncts.push_back(*trm);
+        const std::vector<int> x = pv_E->SupportIndices(), next = pv_succ_E->SupportIndices(),
+                               y = pv_act_E->SupportIndices();
+        products_ = std::make_shared<Products>(
+            Products{opts->partTrans, RelationalProduct(*cuddMgr, conjuncts, joined(x, y), x, kClusterLimit),
+                     RelationalProduct(*cuddMgr, conjuncts, joined(next, y), joined(next, y), kClusterLimit),
+                     VarPairing(*pv_succ, *pv)});
+    }
+    return *products_;
 }
 
 BDD ModelChecker::getSucc(const BDD& states)
 {
-    BDD product = cuddMgr->bddOne();
     diagnostic(opts, 2, kUnit, "getSucc", 7, "Computing successors");
-    if (opts->partTrans) {
-        for (uint32_t i = 0; i < trpSize; ++i)
-            product *= states * (*trp)[i];
-    } else {
-        product *= states * *trm;
-    }
-    product = product.ExistAbstract(*pv_E);
-    // The present-state variables are gone, so the swap only moves the
-    // successor state onto them.
-    product = product.SwapVariables(*pv_succ, *pv);
-    return product.ExistAbstract(*pv_act_E);
+    Products& p = products();
+    // Only successor variables are left, so the swap only moves them onto
+    // the present-state variables.
+    return p.image.apply(states).SwapVariables(p.swap);
 }
 
 BDD ModelChecker::getPreE(const BDD& states)
 {
-    BDD product = cuddMgr->bddOne();
     diagnostic(opts, 2, kUnit, "getPreE", 28, "Computing preE");
+    Products& p = products();
     // The relation meets the target set on the successor variables.
-    BDD target = states.SwapVariables(*pv, *pv_succ);
-    if (opts->partTrans) {
-        for (uint32_t i = 0; i < trpSize; ++i)
-            product *= target * (*trp)[i];
-    } else {
-        product *= target * *trm;
-    }
-    product = product.ExistAbstract(*pv_succ_E);
-    return product.ExistAbstract(*pv_act_E);
+    return p.preimage.apply(states.SwapVariables(p.swap));
 }
 
 BDD ModelChecker::getPreEctx(const BDD& states, const BDD* contexts)
 {
-    BDD product = cuddMgr->bddOne();
     diagnostic(opts, 2, kUnit, "getPreEctx", 47, "Computing (context-restricted) preE");
-    BDD target = states.SwapVariables(*pv, *pv_succ);
-    if (opts->partTrans) {
-        for (uint32_t i = 0; i < trpSize; ++i)
-            product *= (target * (*trp)[i]) * *contexts;
-    } else {
-        product *= (target * *trm) * *contexts;
-    }
-    product = product.ExistAbstract(*pv_succ_E);
-    return product.ExistAbstract(*pv_act_E);
+    Products& p = products();
+    return p.preimage.apply(states.SwapVariables(p.swap) * *contexts);
 }

@@ -1,0 +1,34 @@
+#ifndef KORVANE_SYMBOLIC_RELPROD_H
+#define KORVANE_SYMBOLIC_RELPROD_H
+
+#include <vector>
+
+#include "dd/cudd.h"
+
+// A conjunction of diagrams prepared for relational products
+// (exists V. from AND c_1 AND ... AND c_m): the conjuncts are put in an order
+// that lets the variables of V go early, consecutive ones are joined into
+// clusters of bounded size, and every variable of V is abstracted together
+// with the last cluster that mentions it, in one and-abstract pass. The result
+// is the same set as conjoining everything first and abstracting last.
+class RelationalProduct {
+public:
+    RelationalProduct() = default;
+
+    // conjuncts: the conjunction; abstracted: indices of the variables of V;
+    // present: indices of the variables that the sets given to apply()
+    // depend on (they count as known when the order is chosen);
+    // clusterLimit: the largest cluster, in nodes (a single conjunct may be
+    // larger).
+    RelationalProduct(Cudd& mgr, const std::vector<BDD>& conjuncts, const std::vector<int>& abstracted,
+                      const std::vector<int>& present, int clusterLimit);
+
+    BDD apply(const BDD& from) const;
+
+private:
+    BDD leading_;               // variables of V that no conjunct mentions
+    std::vector<BDD> clusters_;
+    std::vector<BDD> cubes_;    // cubes_[k]: abstracted with clusters_[k]
+};
+
+#endif
