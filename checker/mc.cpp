@@ -13,10 +13,17 @@ void ModelChecker::cleanup()
     reach = nullptr;
 }
 
+// Only the successors of the states that the last step added can be new:
+// the rest of the set was there one step earlier, so its successors are in
+// the set already (prev is the set before the caller's previous step, or
+// empty before the first). Any set between the new states and the whole set
+// gives the same union; restricting the set to the states outside prev
+// picks a small one.
 void ModelChecker::addSuccessors(BDD& set, BDD& prev)
 {
+    const BDD fresh = prev.IsZero() ? set : set.Restrict(!prev);
     prev = set;
-    set += getSucc(set);
+    set += getSucc(fresh);
 }
 
 void ModelChecker::printProgress(uint32_t& counter) const

@@ -68,7 +68,8 @@ private:
     std::shared_ptr<Products> products_;
     Products& products();
 
-    // prev := set, then set := set united with the successors of the whole set.
+    // prev := set, then set := set united with the successors of the whole
+    // set. prev must hold the set before the previous call, or be empty.
     void addSuccessors(BDD& set, BDD& prev);
     // With -p: raises the counter and prints "\rIteration N", flushed, no end of line.
     void printProgress(uint32_t& counter) const;
