@@ -68,6 +68,17 @@ private:
     std::shared_ptr<Products> products_;
     Products& products();
 
+    // The states of within that have a successor in states, under any
+    // context or (contexts not null) under one of the given contexts: the
+    // preimage met with within, with the diagnostic line of getPreE or
+    // getPreEctx.
+    BDD preimageWithin(const BDD& states, const BDD& within, const BDD* contexts);
+    // The fixpoints' loops: value := value OR (bound AND pre(value)) from
+    // start, with reach as the first comparison value; value := value AND
+    // pre(value) from start.
+    BDD leastFixpoint(const BDD& start, const BDD& bound, const BDD* contexts);
+    BDD greatestFixpoint(const BDD& start, const BDD* contexts);
+
     // prev := set, then set := set united with the successors of the whole
     // set. prev must hold the set before the previous call, or be empty.
     void addSuccessors(BDD& set, BDD& prev);

@@ -75,3 +75,18 @@ BDD ModelChecker::getPreEctx(const BDD& states, const BDD* contexts)
     Products& p = products();
     return p.preimage.apply(states.SwapVariables(p.swap) * *contexts);
 }
+
+BDD ModelChecker::preimageWithin(const BDD& states, const BDD& within, const BDD* contexts)
+{
+    if (contexts == nullptr)
+        diagnostic(opts, 2, kUnit, "getPreE", 28, "Computing preE");
+    else
+        diagnostic(opts, 2, kUnit, "getPreEctx", 47, "Computing (context-restricted) preE");
+    if (within.IsZero())
+        return within;
+    Products& p = products();
+    BDD target = states.SwapVariables(p.swap);
+    if (contexts != nullptr)
+        target *= *contexts;
+    return p.preimage.apply(target, within);
+}

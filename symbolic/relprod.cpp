@@ -122,3 +122,15 @@ BDD RelationalProduct::apply(const BDD& from) const
     return product;
 }
 
+
+// Every cluster may take any value outside care, since care depends only on
+// variables that are kept and the result is met with care: restricted to it,
+// the clusters and with them the intermediate products are often far
+// smaller.
+BDD RelationalProduct::apply(const BDD& from, const BDD& care) const
+{
+    BDD product = leading_.IsOne() ? from : from.ExistAbstract(leading_);
+    for (size_t k = 0; k < clusters_.size() && !product.IsZero(); ++k)
+        product = product.AndAbstract(clusters_[k].Restrict(care), cubes_[k]);
+    return product * care;
+}

@@ -24,6 +24,9 @@ public:
                       const std::vector<int>& present, int clusterLimit);
 
     BDD apply(const BDD& from) const;
+    // The product met with care, a set over variables outside V (care must
+    // not be empty).
+    BDD apply(const BDD& from, const BDD& care) const;
 
 private:
     BDD leading_;               // variables of V that no conjunct mentions
