@@ -1,6 +1,7 @@
 // The encoding run, the atom-to-context map and the BDD variables.
 #include "symbolic/symrs.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "frontend/memtime.h"
@@ -43,6 +44,27 @@ void SymRS::mapStateToAct()
             std::cout << "ii VERBOSE(9): stateToAct[" << i << "] = " << stateToAct[i] << std::endl;
 }
 
+// The variables of the model in the order of variableOrder(), both variables
+// of each atom kept together as a pair when the order changes later. Other
+// variables of the manager keep their relative order below them.
+void SymRS::arrangeVariables()
+{
+    std::vector<int> permutation = variableOrder();
+    std::vector<bool> placed(static_cast<size_t>(cuddMgr->ReadSize()), false);
+    for (int v : permutation)
+        placed[static_cast<size_t>(v)] = true;
+    std::vector<std::pair<int, int>> others;
+    for (int v = 0; v < cuddMgr->ReadSize(); ++v)
+        if (!placed[static_cast<size_t>(v)])
+            others.emplace_back(cuddMgr->ReadPerm(v), v);
+    std::sort(others.begin(), others.end());
+    for (const auto& entry : others)
+        permutation.push_back(entry.second);
+    cuddMgr->ShuffleHeap(permutation);
+    for (uint32_t i = 0; i < totalAtoms; ++i)
+        cuddMgr->MakeTreeNode(static_cast<int>(2 * i), 2);
+}
+
 void SymRS::initBDDvars()
 {
     cuddMgr = new Cudd(0, 0, CUDD_UNIQUE_SLOTS, CUDD_CACHE_SLOTS, 0);
@@ -67,5 +89,6 @@ void SymRS::initBDDvars()
         (*pv_act)[j] = cuddMgr->bddVar(static_cast<int>(2 * totalAtoms + j));
         *pv_act_E *= (*pv_act)[j];
     }
+    arrangeVariables();
     diagnostic(opts, 1, kUnit, "initBDDvars", 171, "Variables ready");
 }

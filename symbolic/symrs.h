@@ -46,6 +46,9 @@ public:
     void initBDDvars();
     void encodeTransitions();
     void encodeInitStates();
+    // The initial variable order: permutation[level] is a variable index.
+    std::vector<int> variableOrder() const;
+    void arrangeVariables();
 
     BDD encStateActAtomsConj(const AtomSet& atoms) const;
     BDD encStateActAtomsDisj(const AtomSet& atoms) const;
