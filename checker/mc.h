@@ -31,7 +31,7 @@ public:
     BDD* pv_act_E = nullptr;
     BDD* reach = nullptr;                 // owned; null between tasks
     std::vector<BDD>* trp = nullptr;
-    BDD* trm = nullptr;
+    std::vector<BDD>* trm = nullptr;      // the monolithic relation as the conjunction of its parts
     uint32_t trpSize = 0;
 
     void cleanup();

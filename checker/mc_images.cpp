@@ -41,7 +41,7 @@ ModelChecker::Products& ModelChecker::products()
         if (opts->partTrans)
             conjuncts.assign(trp->begin(), trp->begin() + trpSize);
         else
-            conjuncts.push_back(*trm);
+            conjuncts = *trm;
         const std::vector<int> x = pv_E->SupportIndices(), next = pv_succ_E->SupportIndices(),
                                y = pv_act_E->SupportIndices();
         products_ = std::make_shared<Products>(

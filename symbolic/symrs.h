@@ -36,7 +36,11 @@ public:
     BDD* pv_act_E = nullptr;
     BDD* pv_succ_E = nullptr;
     std::vector<BDD>* trp = nullptr;      // partitioned relation, one conjunct per atom (-x)
-    BDD* trm = nullptr;                   // monolithic relation
+    // The monolithic relation (without -x), held as the conjunction of the
+    // same per-atom parts: the images and preimages are relational products
+    // over parts, which give the same sets as one diagram of the whole
+    // relation, and that diagram can be far too large to build.
+    std::vector<BDD>* trm = nullptr;
     uint32_t totalReactions = 0;
     uint32_t totalAtoms = 0;
     uint32_t totalActions = 0;

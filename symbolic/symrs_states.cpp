@@ -69,12 +69,8 @@ void SymRS::encodeInitStates()
         // The declared atoms form the state; the context stays empty.
         const BDD st = compState(encAtomsConj_raw(context, false));
         BDD succ = cuddMgr->bddOne();
-        if (opts->partTrans) {
-            for (const BDD& part : *trp)
-                succ *= st * part * noContext;
-        } else {
-            succ *= st * *trm * noContext;
-        }
+        for (const BDD& part : *(opts->partTrans ? trp : trm))
+            succ *= st * part * noContext;
         succ = succ.ExistAbstract(*pv_E, 0);
         succ = succ.SwapVariables(*pv_succ, *pv);
         succ = succ.ExistAbstract(*pv_act_E, 0);

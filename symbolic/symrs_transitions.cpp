@@ -50,13 +50,12 @@ void SymRS::encodeTransitions()
     }
 
     diagnostic(opts, 1, kUnit, kFunction, 192, "Encoding reactions");
-    if (opts->partTrans) {
+    if (opts->partTrans)
         diagnostic(opts, 1, kUnit, kFunction, 196, "Using partitioned transition relation encoding");
-        trp = new std::vector<BDD>(totalAtoms);
-    } else {
+    else
         diagnostic(opts, 1, kUnit, kFunction, 201, "Using monolithic transition relation encoding");
-        trm = new BDD(cuddMgr->bddOne());
-    }
+    std::vector<BDD>* parts = new std::vector<BDD>(totalAtoms);
+    (opts->partTrans ? trp : trm) = parts;
 
     for (AtomID i = 0; i < totalAtoms; ++i) {
         diagnostic(opts, 3, kUnit, kFunction, 207, "Encoding for successor " + std::to_string(i));
@@ -68,16 +67,10 @@ void SymRS::encodeTransitions()
                 const BDD notInhibited = !encStateActAtomsDisj(rc.inhib);
                 cond += encStateActAtomsConj(rc.rctt) * notInhibited;
             }
-            if (opts->partTrans) {
-                (*trp)[i] = cond * succ;
-                (*trp)[i] += !cond * !succ;
-            } else {
-                *trm *= cond * succ + !cond * !succ;
-            }
-        } else if (opts->partTrans) {
-            (*trp)[i] = !succ;
+            (*parts)[i] = cond * succ;
+            (*parts)[i] += !cond * !succ;
         } else {
-            *trm *= !succ;
+            (*parts)[i] = !succ;
         }
 
         if (opts->reorderTrans) {

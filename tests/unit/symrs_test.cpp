@@ -148,10 +148,11 @@ std::string checkRelation(const System& s, const BDD& relation)
     return "";
 }
 
+// The relation of either form: the conjunction of its parts.
 BDD conjunction(const SymRS& srs)
 {
     BDD all = srs.cuddMgr->bddOne();
-    for (const BDD& part : *srs.trp)
+    for (const BDD& part : *(srs.trp != nullptr ? srs.trp : srs.trm))
         all *= part;
     return all;
 }
@@ -268,14 +269,15 @@ void checkBothForms(const std::string& name, const std::function<void(System&)>&
 {
     Encoded e = encodeBothForms(build);
     ASSERT_NE(e.mono->srs.trm, nullptr) << name;
+    ASSERT_EQ(e.mono->srs.trm->size(), e.mono->atoms()) << name;
     EXPECT_EQ(e.mono->srs.trp, nullptr) << name;
     ASSERT_NE(e.part->srs.trp, nullptr) << name;
     EXPECT_EQ(e.part->srs.trm, nullptr) << name;
     ASSERT_EQ(e.part->srs.trp->size(), e.part->atoms()) << name;
-    EXPECT_EQ(checkRelation(*e.mono, *e.mono->srs.trm), "") << name;
+    EXPECT_EQ(checkRelation(*e.mono, conjunction(e.mono->srs)), "") << name;
     // Both systems share the one manager and the same variables, so their
     // diagrams compare directly.
-    EXPECT_TRUE(conjunction(e.part->srs) == *e.mono->srs.trm) << name;
+    EXPECT_TRUE(conjunction(e.part->srs) == conjunction(e.mono->srs)) << name;
     EXPECT_EQ(checkInitialStates(*e.mono), "") << name;
     EXPECT_EQ(checkInitialStates(*e.part), "") << name;
     EXPECT_TRUE(*e.part->srs.initStates == *e.mono->srs.initStates) << name;
@@ -319,7 +321,7 @@ TEST(SymRSRelation, NoAtomsGivesTheTrivialRelation)
 {
     Encoded e = encodeBothForms([](System&) {});
     EXPECT_TRUE(e.part->srs.trp->empty());
-    EXPECT_TRUE(e.mono->srs.trm->IsOne());
+    EXPECT_TRUE(conjunction(e.mono->srs).IsOne());
 }
 
 TEST(SymRSRelation, DuplicateReactionsAddNothing)
@@ -327,7 +329,7 @@ TEST(SymRSRelation, DuplicateReactionsAddNothing)
     System once, twice;
     once.reaction({"a"}, {"b"}, {"b"}).reaction({"b"}, {}, {"a"});
     twice.reaction({"a"}, {"b"}, {"b"}).reaction({"a"}, {"b"}, {"b"}).reaction({"b"}, {}, {"a"});
-    EXPECT_TRUE(*once.encode().trm == *twice.encode().trm);
+    EXPECT_TRUE(conjunction(once.encode()) == conjunction(twice.encode()));
 }
 
 // (x_i <-> x_j) over far-apart variables: enough live nodes to make the
@@ -359,8 +361,8 @@ TEST(SymRSRelation, ReorderingWhileEncodingKeepsTheRelation)
     sifted.opts.reorderTrans = true;
     sifted.encode();
     EXPECT_LT(held.nodeCount(), before) << "no reordering happened";
-    EXPECT_TRUE(*sifted.srs.trm == *plain.mono->srs.trm);
-    EXPECT_EQ(checkRelation(sifted, *sifted.srs.trm), "");
+    EXPECT_TRUE(conjunction(sifted.srs) == conjunction(plain.mono->srs));
+    EXPECT_EQ(checkRelation(sifted, conjunction(sifted.srs)), "");
     EXPECT_TRUE(*sifted.srs.initStates == *plain.mono->srs.initStates);
 }
 
