@@ -1,13 +1,17 @@
 # Korvane: set-up, build and test from a fresh clone.
 #   make run    install what is missing, build, run korvane on a bundled example
 #   make test   install what is missing, build (normal and sanitizer), run every test
+#   make fuzz   fuzz the front end for SECONDS seconds (FUZZ_JOBS worker processes)
 
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD    ?= build
 ASAN     ?= build-asan
 EXAMPLE  ?= examples/lac-operon.rs
+FUZZ     ?= build-fuzz
+SECONDS  ?= 60
+FUZZ_JOBS ?= 1
 
-.PHONY: all deps build asan run test test-normal test-asan clean
+.PHONY: all deps build asan run test test-normal test-asan fuzz clean
 
 all: build
 
@@ -33,5 +37,8 @@ test-asan: asan
 
 test: test-normal test-asan
 
+fuzz:
+	@sh tests/fuzz/fuzz.sh $(FUZZ) $(SECONDS) $(FUZZ_JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)
