@@ -100,7 +100,6 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-NullBuffer nullBuffer;
 FILE* nullFile = nullptr;  // for flex's trace, which writes on the C stream stderr
 
 // The input's bytes as a C stream (an empty input as the empty file).
@@ -224,8 +223,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The stages print on std::cout and std::cerr, and flex's trace on the
     // C stream stderr; none of it is looked at. The fuzzer's own reports
     // and the sanitizers' write on file descriptor 2 as before.
-    std::cout.rdbuf(&nullBuffer);
-    std::cerr.rdbuf(&nullBuffer);
+    // The buffer is never destroyed: the standard streams flush into it
+    // until the very end of the process.
+    NullBuffer* nullBuffer = new NullBuffer();
+    std::cout.rdbuf(nullBuffer);
+    std::cerr.rdbuf(nullBuffer);
     nullFile = std::fopen("/dev/null", "w");
     if (nullFile == nullptr) {
         std::perror("/dev/null");
