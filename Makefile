@@ -1,13 +1,17 @@
 # Korvane: set-up, build and test from a fresh clone.
 #   make run    install what is missing, build, run korvane on a bundled example
 #   make test   install what is missing, build (normal and sanitizer), run every test
+#   make difftest N=10000 [SEED=1]
+#               compare korvane with the reference checker on N generated files
 
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD    ?= build
 ASAN     ?= build-asan
 EXAMPLE  ?= examples/lac-operon.rs
+N        ?= 1000
+SEED     ?= 1
 
-.PHONY: all deps build asan run test test-normal test-asan clean
+.PHONY: all deps build asan run test test-normal test-asan difftest clean
 
 all: build
 
@@ -32,6 +36,10 @@ test-asan: asan
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
 test: test-normal test-asan
+
+difftest: build
+	./$(BUILD)/difftest --korvane ./$(BUILD)/korvane --cases $(N) --seed $(SEED) --jobs $(JOBS) \
+		--out $(BUILD)/difftest-failures
 
 clean:
 	rm -rf $(BUILD) $(ASAN)

@@ -1,0 +1,227 @@
+#include "tests/reference/generator.h"
+
+#include <algorithm>
+
+namespace ref {
+
+namespace {
+
+// Atom names: plain ones, ones that differ only in case or by a suffix (the
+// byte order of context texts), ones with the other identifier bytes, and
+// ones that read like keywords or constants but are identifiers.
+const Names kNamePool = {
+    "a", "b", "c", "d", "p", "q", "r", "s", "x", "y", "z", "B", "Kin", "lacI", "cAMP",
+    "glu:2", "m-1", "n_9", "true", "EGG", "Ea", "AF2", "reactions2", "Xy", "emptyset", "a1", "a_1", "ab", "Z",
+};
+
+template <typename T>
+void shuffle(Rng& rng, std::vector<T>& items)
+{
+    for (size_t i = items.size(); i > 1; --i)
+        std::swap(items[i - 1], items[rng.next() % i]);
+}
+
+// Between lo and hi names drawn from `from`, repeats allowed.
+Names draw(Rng& rng, const Names& from, unsigned lo, unsigned hi)
+{
+    Names out;
+    if (from.empty())
+        return out;
+    for (unsigned i = rng.range(lo, hi); i > 0; --i)
+        out.push_back(rng.pick(from));
+    return out;
+}
+
+BoolExprPtr entity(const std::string& name)
+{
+    auto e = std::make_shared<BoolExpr>();
+    e->name = name;
+    return e;
+}
+
+BoolExprPtr node(uint8_t kind, BoolExprPtr a, BoolExprPtr b = nullptr)
+{
+    auto e = std::make_shared<BoolExpr>();
+    e->kind = kind;
+    e->a = std::move(a);
+    e->b = std::move(b);
+    return e;
+}
+
+BoolExprPtr randomExpr(Rng& rng, const Names& entities, unsigned depth)
+{
+    if (depth == 0 || rng.chance(30))
+        return entity(rng.pick(entities));
+    static const std::vector<uint8_t> kinds = {BoolExpr::And, BoolExpr::Or, BoolExpr::Xor, BoolExpr::Not};
+    uint8_t kind = rng.pick(kinds);
+    if (kind == BoolExpr::Not)
+        return node(kind, randomExpr(rng, entities, depth - 1));
+    return node(kind, randomExpr(rng, entities, depth - 1), randomExpr(rng, entities, depth - 1));
+}
+
+// An expression no context satisfies.
+BoolExprPtr contradiction(Rng& rng, const Names& entities)
+{
+    BoolExprPtr x = entity(rng.pick(entities));
+    switch (rng.range(0, 2)) {
+    case 0: return node(BoolExpr::And, x, node(BoolExpr::Not, x));
+    case 1: return node(BoolExpr::Not, node(BoolExpr::Or, x, node(BoolExpr::Not, x)));
+    default: return node(BoolExpr::Xor, x, x);
+    }
+}
+
+void restrict(Rng& rng, Formula& f, const Names& entities)
+{
+    unsigned choice = entities.empty() ? 0 : rng.range(0, 9);
+    if (choice <= 4) {
+        f.explicitList = true;
+        unsigned count = choice == 0 ? 1 : rng.range(1, 3);
+        for (unsigned i = 0; i < count; ++i) {
+            if (!f.contexts.empty() && rng.chance(15))
+                f.contexts.push_back(f.contexts.back());
+            else
+                f.contexts.push_back(choice == 0 ? Names() : draw(rng, entities, 0, 3));
+        }
+    } else if (choice <= 8) {
+        f.expr = randomExpr(rng, entities, 2);
+    } else {
+        f.expr = contradiction(rng, entities);
+    }
+}
+
+FormulaPtr atomNode(Rng& rng, const Names& atoms)
+{
+    auto f = std::make_shared<Formula>();
+    f->atom = rng.pick(atoms);
+    return f;
+}
+
+}  // namespace
+
+FormulaPtr randomFormula(Rng& rng, const Names& atoms, const Names& entities, unsigned depth)
+{
+    if (depth == 0 || rng.chance(15))
+        return atomNode(rng, atoms);
+    static const std::vector<uint8_t> codes = {
+        And, Or, Xor, Not, Implies, EG, EU, EX, EF, AG, AU, AX, AF,
+        EGk, EUk, EXk, EFk, AGk, AUk, AXk, AFk,
+    };
+    auto f = std::make_shared<Formula>();
+    f->code = rng.pick(codes);
+    // negated atoms keep formulas inside the existential fragment
+    if (f->code == Not && rng.chance(40))
+        f->a = atomNode(rng, atoms);
+    else
+        f->a = randomFormula(rng, atoms, entities, depth - 1);
+    if (arity(f->code) == 2)
+        f->b = randomFormula(rng, atoms, entities, depth - 1);
+    if (isRestricted(f->code))
+        restrict(rng, *f, entities);
+    return f;
+}
+
+InputFile generate(uint64_t seed, const Limits& limits)
+{
+    Rng rng(seed);
+    Names pool = kNamePool;
+    shuffle(rng, pool);
+    unsigned atomCount = rng.chance(3) ? 0 : rng.range(1, std::min<unsigned>(limits.maxAtoms, pool.size()));
+    Names names(pool.begin(), pool.begin() + atomCount);
+
+    Names entities = names;
+    shuffle(rng, entities);
+    entities.resize(atomCount == 0 ? 0 : rng.range(0, std::min(limits.maxEntities, atomCount)));
+
+    std::vector<std::optional<Reaction>> reactions;
+    for (unsigned i = atomCount == 0 ? 0 : rng.range(0, limits.maxReactions); i > 0; --i) {
+        if (rng.chance(7)) {
+            reactions.emplace_back();
+            continue;
+        }
+        if (!reactions.empty() && reactions.back() && rng.chance(10)) {
+            reactions.push_back(reactions.back());
+            continue;
+        }
+        Reaction r;
+        if (!rng.chance(15)) {
+            r.reactants = draw(rng, names, 1, 3);
+            r.inhibitors = draw(rng, names, 0, 2);
+        }
+        r.products = draw(rng, names, 1, 3);
+        reactions.push_back(r);
+    }
+
+    // Reactions and context entities, each in one or two sections (sometimes
+    // one more that is empty), in random order.
+    std::vector<Section> sections;
+    auto split = [&](Section::Kind kind, auto& items, auto member) {
+        size_t cut = items.empty() ? 0 : rng.range(0, static_cast<unsigned>(items.size()));
+        for (int part = 0; part < 2; ++part) {
+            Section s;
+            s.kind = kind;
+            auto first = items.begin() + (part == 0 ? 0 : cut);
+            auto last = part == 0 ? items.begin() + cut : items.end();
+            (s.*member).assign(first, last);
+            if (!(s.*member).empty() || rng.chance(5))
+                sections.push_back(s);
+        }
+    };
+    split(Section::Reactions, reactions, &Section::reactions);
+    split(Section::ContextEntities, entities, &Section::entities);
+    if (!entities.empty() && rng.chance(10)) {
+        Section again;
+        again.kind = Section::ContextEntities;
+        again.entities = {rng.pick(entities)};
+        sections.push_back(again);
+    }
+    shuffle(rng, sections);
+
+    // Initial contexts go anywhere; each names only atoms introduced before it.
+    unsigned initCount = rng.chance(15) ? 0 : rng.range(1, limits.maxInitContexts);
+    for (unsigned placed = 0; placed < initCount;) {
+        Section s;
+        s.kind = Section::InitialContexts;
+        unsigned here = rng.chance(70) ? initCount - placed : rng.range(1, initCount - placed);
+        s.initContexts.resize(here);
+        placed += here;
+        sections.insert(sections.begin() + rng.range(0, static_cast<unsigned>(sections.size())), s);
+    }
+    Names introduced;
+    for (Section& s : sections) {
+        if (s.kind == Section::InitialContexts) {
+            Names* previous = nullptr;
+            for (Names& context : s.initContexts) {
+                if (previous != nullptr && rng.chance(15))
+                    context = *previous;
+                else if (!rng.chance(25))
+                    context = draw(rng, introduced, 1, 3);
+                previous = &context;
+            }
+            continue;
+        }
+        for (const std::optional<Reaction>& r : s.reactions)
+            if (r)
+                for (const Names* part : {&r->reactants, &r->inhibitors, &r->products})
+                    introduced.insert(introduced.end(), part->begin(), part->end());
+        introduced.insert(introduced.end(), s.entities.begin(), s.entities.end());
+    }
+
+    // The property, over every atom of the file; now and then a second one,
+    // which the program parses but does not check.
+    System sys;
+    interpret(InputFile{sections}, sys);
+    if (!sys.atomNames.empty() && !rng.chance(5)) {
+        Names entityNames;
+        for (uint32_t id : sys.entities)
+            entityNames.push_back(sys.atomNames[id]);
+        for (int count = rng.chance(5) ? 2 : 1; count > 0; --count) {
+            Section s;
+            s.kind = Section::Property;
+            s.formula = randomFormula(rng, sys.atomNames, entityNames, rng.range(1, limits.maxDepth));
+            sections.insert(sections.begin() + rng.range(0, static_cast<unsigned>(sections.size())), s);
+        }
+    }
+    return InputFile{sections};
+}
+
+}  // namespace ref
