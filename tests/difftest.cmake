@@ -32,3 +32,8 @@ foreach(shard RANGE 3)
                    --out ${CMAKE_BINARY_DIR}/difftest-failures)
   set_tests_properties(difftest/shard${shard} PROPERTIES TIMEOUT 300 ENVIRONMENT "${TEST_ENVIRONMENT}")
 endforeach()
+
+add_test(NAME difftest/selfcheck
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/reference/selfcheck.sh $<TARGET_FILE:difftest>
+                 $<TARGET_FILE:korvane> $<TARGET_FILE:cli_runner> ${CMAKE_BINARY_DIR}/difftest-selfcheck)
+set_tests_properties(difftest/selfcheck PROPERTIES TIMEOUT 300 ENVIRONMENT "${TEST_ENVIRONMENT}")

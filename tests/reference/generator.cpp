@@ -1,6 +1,9 @@
 #include "tests/reference/generator.h"
 
 #include <algorithm>
+#include <functional>
+
+#include "tests/reference/refcheck.h"
 
 namespace ref {
 
@@ -96,7 +99,42 @@ FormulaPtr atomNode(Rng& rng, const Names& atoms)
     return f;
 }
 
+// How many parts of the formula hold in some reachable states and fail in
+// others: a part that holds everywhere or nowhere hides faults beneath it.
+int mixedParts(const System& sys, const StateSpace& space, const Formula& f)
+{
+    int count = 0;
+    std::function<void(const Formula&)> visit = [&](const Formula& g) {
+        std::vector<bool> sat = satisfying(sys, space, g);
+        if (std::find(sat.begin(), sat.end(), true) != sat.end() &&
+            std::find(sat.begin(), sat.end(), false) != sat.end())
+            ++count;
+        if (g.a)
+            visit(*g.a);
+        if (g.b)
+            visit(*g.b);
+    };
+    visit(f);
+    return count;
+}
+
 }  // namespace
+
+// The most telling of a few random formulas.
+FormulaPtr telling(Rng& rng, const System& sys, const StateSpace& space, const Names& entities, unsigned depth)
+{
+    FormulaPtr best;
+    int bestScore = -1;
+    for (int tries = 0; tries < 8; ++tries) {
+        FormulaPtr f = randomFormula(rng, sys.atomNames, entities, depth);
+        int score = mixedParts(sys, space, *f);
+        if (score > bestScore) {
+            best = f;
+            bestScore = score;
+        }
+    }
+    return best;
+}
 
 FormulaPtr randomFormula(Rng& rng, const Names& atoms, const Names& entities, unsigned depth)
 {
@@ -120,20 +158,43 @@ FormulaPtr randomFormula(Rng& rng, const Names& atoms, const Names& entities, un
     return f;
 }
 
-InputFile generate(uint64_t seed, const Limits& limits)
+namespace {
+
+// The sections of a system, without a property.
+std::vector<Section> systemSections(Rng& rng, const Limits& limits)
 {
-    Rng rng(seed);
     Names pool = kNamePool;
     shuffle(rng, pool);
     unsigned atomCount = rng.chance(3) ? 0 : rng.range(1, std::min<unsigned>(limits.maxAtoms, pool.size()));
     Names names(pool.begin(), pool.begin() + atomCount);
 
+    // Context entities drive the system: most files have some, and reactants
+    // are often drawn from them, so that the contexts make paths branch.
     Names entities = names;
     shuffle(rng, entities);
-    entities.resize(atomCount == 0 ? 0 : rng.range(0, std::min(limits.maxEntities, atomCount)));
+    unsigned entityCount = 0;
+    if (atomCount > 0 && !rng.chance(12))
+        entityCount = rng.range(1, std::min(limits.maxEntities, atomCount));
+    entities.resize(entityCount);
+    auto reactant = [&] { return !entities.empty() && rng.chance(40) ? rng.pick(entities) : rng.pick(names); };
+    auto some = [&](const std::vector<unsigned>& weights, const std::function<std::string()>& name) {
+        unsigned total = 0, roll;
+        for (unsigned w : weights)
+            total += w;
+        roll = rng.range(0, total - 1);
+        unsigned count = 0;
+        while (roll >= weights[count])
+            roll -= weights[count++];
+        Names out;
+        for (; count > 0; --count)
+            out.push_back(name());
+        return out;
+    };
+    auto anyName = [&] { return rng.pick(names); };
 
     std::vector<std::optional<Reaction>> reactions;
-    for (unsigned i = atomCount == 0 ? 0 : rng.range(0, limits.maxReactions); i > 0; --i) {
+    unsigned reactionCount = atomCount == 0 ? 0 : std::min(limits.maxReactions, rng.range(atomCount / 2, atomCount + 3));
+    for (unsigned i = reactionCount; i > 0; --i) {
         if (rng.chance(7)) {
             reactions.emplace_back();
             continue;
@@ -143,11 +204,11 @@ InputFile generate(uint64_t seed, const Limits& limits)
             continue;
         }
         Reaction r;
-        if (!rng.chance(15)) {
-            r.reactants = draw(rng, names, 1, 3);
-            r.inhibitors = draw(rng, names, 0, 2);
+        if (!rng.chance(12)) {
+            r.reactants = some({0, 6, 3, 1}, reactant);   // one to three
+            r.inhibitors = some({5, 4, 1}, anyName);      // none to two
         }
-        r.products = draw(rng, names, 1, 3);
+        r.products = some({0, 6, 3, 1}, anyName);
         reactions.push_back(r);
     }
 
@@ -177,7 +238,7 @@ InputFile generate(uint64_t seed, const Limits& limits)
     shuffle(rng, sections);
 
     // Initial contexts go anywhere; each names only atoms introduced before it.
-    unsigned initCount = rng.chance(15) ? 0 : rng.range(1, limits.maxInitContexts);
+    unsigned initCount = rng.chance(7) ? 0 : rng.range(1, limits.maxInitContexts);
     for (unsigned placed = 0; placed < initCount;) {
         Section s;
         s.kind = Section::InitialContexts;
@@ -206,6 +267,31 @@ InputFile generate(uint64_t seed, const Limits& limits)
         introduced.insert(introduced.end(), s.entities.begin(), s.entities.end());
     }
 
+    return sections;
+}
+
+size_t reachableCount(const std::vector<Section>& sections)
+{
+    System sys;
+    interpret(InputFile{sections}, sys);
+    return explore(sys).states.size();
+}
+
+}  // namespace
+
+InputFile generate(uint64_t seed, const Limits& limits)
+{
+    Rng rng(seed);
+    // Mostly the busiest of three systems: random reactions often settle in
+    // one state at once, where every temporal operator says the same.
+    std::vector<Section> sections = systemSections(rng, limits);
+    if (rng.chance(75))
+        for (int tries = 0; tries < 2; ++tries) {
+            std::vector<Section> other = systemSections(rng, limits);
+            if (reachableCount(other) > reachableCount(sections))
+                sections = other;
+        }
+
     // The property, over every atom of the file; now and then a second one,
     // which the program parses but does not check.
     System sys;
@@ -214,10 +300,11 @@ InputFile generate(uint64_t seed, const Limits& limits)
         Names entityNames;
         for (uint32_t id : sys.entities)
             entityNames.push_back(sys.atomNames[id]);
+        StateSpace space = explore(sys);
         for (int count = rng.chance(5) ? 2 : 1; count > 0; --count) {
             Section s;
             s.kind = Section::Property;
-            s.formula = randomFormula(rng, sys.atomNames, entityNames, rng.range(1, limits.maxDepth));
+            s.formula = telling(rng, sys, space, entityNames, rng.range(1, limits.maxDepth));
             sections.insert(sections.begin() + rng.range(0, static_cast<unsigned>(sections.size())), s);
         }
     }

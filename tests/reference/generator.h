@@ -12,7 +12,7 @@ namespace ref {
 struct Limits {
     unsigned maxAtoms = 10;
     unsigned maxEntities = 4;
-    unsigned maxReactions = 9;
+    unsigned maxReactions = 12;
     unsigned maxInitContexts = 4;
     unsigned maxDepth = 4;  // of the formula tree, atoms at depth 0
 };
@@ -28,6 +28,12 @@ InputFile generate(uint64_t seed, const Limits& limits = Limits());
 // context entities (explicit lists, [{}], expressions, also ones that permit
 // no context). `atoms` must not be empty.
 FormulaPtr randomFormula(Rng& rng, const Names& atoms, const Names& entities, unsigned depth);
+
+struct StateSpace;
+
+// The formula, of a few random ones, with the most parts that hold in some
+// reachable states of the system and fail in others.
+FormulaPtr telling(Rng& rng, const System& sys, const StateSpace& space, const Names& entities, unsigned depth);
 
 }  // namespace ref
 
