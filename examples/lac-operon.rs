@@ -16,5 +16,7 @@ reactions {
 }
 context-entities { glucose, lactose }
 initial-contexts { {lac,lacI,I,cya,cAMP,crp,CAP} }
-# Some run that keeps supplying lactose without glucose expresses the genes.
+# Can lactose without glucose lead to expression? Not in this model: CAP is
+# only in the initial context and no reaction keeps it, so cAMPCAP never
+# forms and Z never appears; the property does not hold.
 rsctl-property { E<lactose AND ~glucose>F Z }
