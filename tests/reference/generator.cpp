@@ -35,41 +35,25 @@ Names draw(Rng& rng, const Names& from, unsigned lo, unsigned hi)
     return out;
 }
 
-BoolExprPtr entity(const std::string& name)
-{
-    auto e = std::make_shared<BoolExpr>();
-    e->name = name;
-    return e;
-}
-
-BoolExprPtr node(uint8_t kind, BoolExprPtr a, BoolExprPtr b = nullptr)
-{
-    auto e = std::make_shared<BoolExpr>();
-    e->kind = kind;
-    e->a = std::move(a);
-    e->b = std::move(b);
-    return e;
-}
-
 BoolExprPtr randomExpr(Rng& rng, const Names& entities, unsigned depth)
 {
     if (depth == 0 || rng.chance(30))
-        return entity(rng.pick(entities));
+        return makeEntity(rng.pick(entities));
     static const std::vector<uint8_t> kinds = {BoolExpr::And, BoolExpr::Or, BoolExpr::Xor, BoolExpr::Not};
     uint8_t kind = rng.pick(kinds);
     if (kind == BoolExpr::Not)
-        return node(kind, randomExpr(rng, entities, depth - 1));
-    return node(kind, randomExpr(rng, entities, depth - 1), randomExpr(rng, entities, depth - 1));
+        return makeExpr(kind, randomExpr(rng, entities, depth - 1));
+    return makeExpr(kind, randomExpr(rng, entities, depth - 1), randomExpr(rng, entities, depth - 1));
 }
 
 // An expression no context satisfies.
 BoolExprPtr contradiction(Rng& rng, const Names& entities)
 {
-    BoolExprPtr x = entity(rng.pick(entities));
+    BoolExprPtr x = makeEntity(rng.pick(entities));
     switch (rng.range(0, 2)) {
-    case 0: return node(BoolExpr::And, x, node(BoolExpr::Not, x));
-    case 1: return node(BoolExpr::Not, node(BoolExpr::Or, x, node(BoolExpr::Not, x)));
-    default: return node(BoolExpr::Xor, x, x);
+    case 0: return makeExpr(BoolExpr::And, x, makeExpr(BoolExpr::Not, x));
+    case 1: return makeExpr(BoolExpr::Not, makeExpr(BoolExpr::Or, x, makeExpr(BoolExpr::Not, x)));
+    default: return makeExpr(BoolExpr::Xor, x, x);
     }
 }
 
@@ -92,12 +76,7 @@ void restrict(Rng& rng, Formula& f, const Names& entities)
     }
 }
 
-FormulaPtr atomNode(Rng& rng, const Names& atoms)
-{
-    auto f = std::make_shared<Formula>();
-    f->atom = rng.pick(atoms);
-    return f;
-}
+FormulaPtr atomNode(Rng& rng, const Names& atoms) { return makeAtom(rng.pick(atoms)); }
 
 // How many parts of the formula hold in some reachable states and fail in
 // others: a part that holds everywhere or nowhere hides faults beneath it.

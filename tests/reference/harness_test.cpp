@@ -28,12 +28,7 @@ InputFile smallFile(bool withProperty = true)
     if (withProperty) {
         Section p;
         p.kind = Section::Property;
-        auto f = std::make_shared<Formula>();
-        f->code = EF;
-        auto b = std::make_shared<Formula>();
-        b->atom = "b";
-        f->a = b;
-        p.formula = f;
+        p.formula = makeFormula(EF, makeAtom("b"));
         in.sections.push_back(p);
     }
     return in;

@@ -9,21 +9,9 @@
 namespace ref {
 namespace {
 
-FormulaPtr atom(const std::string& name)
-{
-    auto f = std::make_shared<Formula>();
-    f->atom = name;
-    return f;
-}
+FormulaPtr atom(const std::string& name) { return makeAtom(name); }
 
-FormulaPtr op(uint8_t code, FormulaPtr a, FormulaPtr b = nullptr)
-{
-    auto f = std::make_shared<Formula>();
-    f->code = code;
-    f->a = std::move(a);
-    f->b = std::move(b);
-    return f;
-}
+FormulaPtr op(uint8_t code, FormulaPtr a, FormulaPtr b = nullptr) { return makeFormula(code, a, b); }
 
 FormulaPtr listed(uint8_t code, std::vector<Names> contexts, FormulaPtr a, FormulaPtr b = nullptr)
 {
@@ -33,21 +21,9 @@ FormulaPtr listed(uint8_t code, std::vector<Names> contexts, FormulaPtr a, Formu
     return f;
 }
 
-BoolExprPtr ent(const std::string& name)
-{
-    auto e = std::make_shared<BoolExpr>();
-    e->name = name;
-    return e;
-}
+BoolExprPtr ent(const std::string& name) { return makeEntity(name); }
 
-BoolExprPtr bx(uint8_t kind, BoolExprPtr a, BoolExprPtr b = nullptr)
-{
-    auto e = std::make_shared<BoolExpr>();
-    e->kind = kind;
-    e->a = std::move(a);
-    e->b = std::move(b);
-    return e;
-}
+BoolExprPtr bx(uint8_t kind, BoolExprPtr a, BoolExprPtr b = nullptr) { return makeExpr(kind, a, b); }
 
 FormulaPtr guarded(uint8_t code, BoolExprPtr expr, FormulaPtr a, FormulaPtr b = nullptr)
 {

@@ -2,6 +2,38 @@
 
 namespace ref {
 
+FormulaPtr makeAtom(const std::string& name)
+{
+    auto f = std::make_shared<Formula>();
+    f->atom = name;
+    return f;
+}
+
+FormulaPtr makeFormula(uint8_t code, FormulaPtr a, FormulaPtr b)
+{
+    auto f = std::make_shared<Formula>();
+    f->code = code;
+    f->a = std::move(a);
+    f->b = std::move(b);
+    return f;
+}
+
+BoolExprPtr makeEntity(const std::string& name)
+{
+    auto e = std::make_shared<BoolExpr>();
+    e->name = name;
+    return e;
+}
+
+BoolExprPtr makeExpr(uint8_t kind, BoolExprPtr a, BoolExprPtr b)
+{
+    auto e = std::make_shared<BoolExpr>();
+    e->kind = kind;
+    e->a = std::move(a);
+    e->b = std::move(b);
+    return e;
+}
+
 int arity(uint8_t code)
 {
     switch (code) {

@@ -53,6 +53,12 @@ struct Formula {
 };
 using FormulaPtr = std::shared_ptr<const Formula>;
 
+// Node builders.
+FormulaPtr makeAtom(const std::string& name);
+FormulaPtr makeFormula(uint8_t code, FormulaPtr a, FormulaPtr b = nullptr);
+BoolExprPtr makeEntity(const std::string& name);
+BoolExprPtr makeExpr(uint8_t kind, BoolExprPtr a, BoolExprPtr b = nullptr);
+
 int arity(uint8_t code);             // 0, 1 or 2
 bool isRestricted(uint8_t code);     // codes 31-34 and 41-44
 bool isBinaryConnective(uint8_t code);  // AND, OR, XOR, IMPLIES: written infix
