@@ -51,8 +51,10 @@ std::string setDifference(const std::set<std::string>& expected, const std::set<
 
 std::string firstLine(const std::string& text)
 {
-    std::string line = text.substr(0, text.find('\n'));
-    return line.empty() ? "(nothing)" : line;
+    for (const std::string& line : splitLines(text))
+        if (!line.empty())
+            return line;
+    return "(nothing)";
 }
 
 }  // namespace
