@@ -165,8 +165,8 @@ std::string checkCase(const Settings& settings, const std::string& dir, uint64_t
         };
         ref::Failure small = ref::shrink({c.file, c.style, flags}, run, settings.budget);
         Outcome smallActual = run(small);
-        std::string path = settings.outDir + "/seed" + std::to_string(settings.seed) + "-case" +
-                           std::to_string(index) + ".case";
+        std::string path =
+            settings.outDir + "/seed" + std::to_string(settings.seed) + "-case" + std::to_string(index) + ".case";
         std::string caseText = ref::regressionCase(small, origin, smallActual);
         std::ofstream(path) << caseText;
         return "FAIL " + origin + ": korvane " + joined(flags) + ": " + what + "\n  shrunk case: " + path;
@@ -212,16 +212,27 @@ Settings parseArgs(int argc, char** argv)
             usage("missing value after " + arg);
         std::string value = argv[++i];
         try {
-            if (arg == "--korvane") s.korvane = value;
-            else if (arg == "--cases") s.cases = std::stoull(value);
-            else if (arg == "--first") s.first = std::stoull(value);
-            else if (arg == "--seed") s.seed = std::stoull(value);
-            else if (arg == "--jobs") s.jobs = std::max(1u, static_cast<unsigned>(std::stoul(value)));
-            else if (arg == "--out") s.outDir = value;
-            else if (arg == "--sets") s.sets = parseSets(value);
-            else if (arg == "--budget") s.budget = std::stoi(value);
-            else if (arg == "--show") { s.show = true; s.first = std::stoull(value); }
-            else usage("unknown option " + arg);
+            if (arg == "--korvane")
+                s.korvane = value;
+            else if (arg == "--cases")
+                s.cases = std::stoull(value);
+            else if (arg == "--first")
+                s.first = std::stoull(value);
+            else if (arg == "--seed")
+                s.seed = std::stoull(value);
+            else if (arg == "--jobs")
+                s.jobs = std::max(1u, static_cast<unsigned>(std::stoul(value)));
+            else if (arg == "--out")
+                s.outDir = value;
+            else if (arg == "--sets")
+                s.sets = parseSets(value);
+            else if (arg == "--budget")
+                s.budget = std::stoi(value);
+            else if (arg == "--show") {
+                s.show = true;
+                s.first = std::stoull(value);
+            } else
+                usage("unknown option " + arg);
         } catch (const std::exception&) {
             usage("bad value for " + arg + ": " + value);
         }
@@ -231,7 +242,7 @@ Settings parseArgs(int argc, char** argv)
     return s;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -275,7 +286,7 @@ int main(int argc, char** argv)
     for (std::thread& t : threads)
         t.join();
 
-    std::cout << "difftest: seed " << settings.seed << ": " << settings.cases << " cases, " << failures
-              << " failed" << std::endl;
+    std::cout << "difftest: seed " << settings.seed << ": " << settings.cases << " cases, " << failures << " failed"
+              << std::endl;
     return failures == 0 ? 0 : 1;
 }

@@ -13,12 +13,12 @@ namespace {
 // byte order of context texts), ones with the other identifier bytes, and
 // ones that read like keywords or constants but are identifiers.
 const Names kNamePool = {
-    "a", "b", "c", "d", "p", "q", "r", "s", "x", "y", "z", "B", "Kin", "lacI", "cAMP",
-    "glu:2", "m-1", "n_9", "true", "EGG", "Ea", "AF2", "reactions2", "Xy", "emptyset", "a1", "a_1", "ab", "Z",
+    "a",  "b",   "c",          "d",    "p",        "q",     "r",   "s",   "x",    "y",
+    "z",  "B",   "Kin",        "lacI", "cAMP",     "glu:2", "m-1", "n_9", "true", "EGG",
+    "Ea", "AF2", "reactions2", "Xy",   "emptyset", "a1",    "a_1", "ab",  "Z",
 };
 
-template <typename T>
-void shuffle(Rng& rng, std::vector<T>& items)
+template <typename T> void shuffle(Rng& rng, std::vector<T>& items)
 {
     for (size_t i = items.size(); i > 1; --i)
         std::swap(items[i - 1], items[rng.next() % i]);
@@ -76,7 +76,10 @@ void restrict(Rng& rng, Formula& f, const Names& entities)
     }
 }
 
-FormulaPtr atomNode(Rng& rng, const Names& atoms) { return makeAtom(rng.pick(atoms)); }
+FormulaPtr atomNode(Rng& rng, const Names& atoms)
+{
+    return makeAtom(rng.pick(atoms));
+}
 
 // How many parts of the formula hold in some reachable states and fail in
 // others: a part that holds everywhere or nowhere hides faults beneath it.
@@ -97,7 +100,7 @@ int mixedParts(const System& sys, const StateSpace& space, const Formula& f)
     return count;
 }
 
-}  // namespace
+} // namespace
 
 // The most telling of a few random formulas.
 FormulaPtr telling(Rng& rng, const System& sys, const StateSpace& space, const Names& entities, unsigned depth)
@@ -120,8 +123,7 @@ FormulaPtr randomFormula(Rng& rng, const Names& atoms, const Names& entities, un
     if (depth == 0 || rng.chance(15))
         return atomNode(rng, atoms);
     static const std::vector<uint8_t> codes = {
-        And, Or, Xor, Not, Implies, EG, EU, EX, EF, AG, AU, AX, AF,
-        EGk, EUk, EXk, EFk, AGk, AUk, AXk, AFk,
+        And, Or, Xor, Not, Implies, EG, EU, EX, EF, AG, AU, AX, AF, EGk, EUk, EXk, EFk, AGk, AUk, AXk, AFk,
     };
     auto f = std::make_shared<Formula>();
     f->code = rng.pick(codes);
@@ -172,7 +174,8 @@ std::vector<Section> systemSections(Rng& rng, const Limits& limits)
     auto anyName = [&] { return rng.pick(names); };
 
     std::vector<std::optional<Reaction>> reactions;
-    unsigned reactionCount = atomCount == 0 ? 0 : std::min(limits.maxReactions, rng.range(atomCount / 2, atomCount + 3));
+    unsigned reactionCount =
+        atomCount == 0 ? 0 : std::min(limits.maxReactions, rng.range(atomCount / 2, atomCount + 3));
     for (unsigned i = reactionCount; i > 0; --i) {
         if (rng.chance(7)) {
             reactions.emplace_back();
@@ -184,8 +187,8 @@ std::vector<Section> systemSections(Rng& rng, const Limits& limits)
         }
         Reaction r;
         if (!rng.chance(12)) {
-            r.reactants = some({0, 6, 3, 1}, reactant);   // one to three
-            r.inhibitors = some({5, 4, 1}, anyName);      // none to two
+            r.reactants = some({0, 6, 3, 1}, reactant); // one to three
+            r.inhibitors = some({5, 4, 1}, anyName);    // none to two
         }
         r.products = some({0, 6, 3, 1}, anyName);
         reactions.push_back(r);
@@ -256,7 +259,7 @@ size_t reachableCount(const std::vector<Section>& sections)
     return explore(sys).states.size();
 }
 
-}  // namespace
+} // namespace
 
 InputFile generate(uint64_t seed, const Limits& limits)
 {
@@ -290,4 +293,4 @@ InputFile generate(uint64_t seed, const Limits& limits)
     return InputFile{sections};
 }
 
-}  // namespace ref
+} // namespace ref

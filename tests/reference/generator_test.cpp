@@ -44,7 +44,7 @@ TEST(Generator, ReachesEveryFeature)
         initCounts.insert(sys.initContexts.size());
         emptyInit = emptyInit || sys.initContexts.count({});
         size_t properties = 0;
-        std::set<uint32_t> used;  // as a reactant or a context entity
+        std::set<uint32_t> used; // as a reactant or a context entity
         for (const Section& s : in.sections) {
             properties += s.kind == Section::Property;
             for (size_t i = 0; i < s.reactions.size(); ++i) {
@@ -53,9 +53,9 @@ TEST(Generator, ReachesEveryFeature)
                 if (!r)
                     continue;
                 noReactants = noReactants || r->reactants.empty();
-                repeatedReaction = repeatedReaction || (i > 0 && s.reactions[i - 1] &&
-                                                        s.reactions[i - 1]->products == r->products &&
-                                                        s.reactions[i - 1]->reactants == r->reactants);
+                repeatedReaction =
+                    repeatedReaction || (i > 0 && s.reactions[i - 1] && s.reactions[i - 1]->products == r->products &&
+                                         s.reactions[i - 1]->reactants == r->reactants);
                 for (const std::string& n : r->reactants)
                     used.insert(sys.ids.at(n));
             }
@@ -78,8 +78,8 @@ TEST(Generator, ReachesEveryFeature)
             permitsSome = permitsSome || (permitted > 0 && permitted < k.size());
         });
     }
-    EXPECT_EQ(codes, (std::set<uint8_t>{0, 1, 2, 3, 4, 5, 11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34, 41, 42, 43,
-                                        44}));
+    EXPECT_EQ(codes,
+              (std::set<uint8_t>{0, 1, 2, 3, 4, 5, 11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34, 41, 42, 43, 44}));
     EXPECT_TRUE(atomCounts.count(0) && atomCounts.count(1) && atomCounts.count(10));
     EXPECT_EQ(entityCounts, (std::set<size_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(initCounts, (std::set<size_t>{0, 1, 2, 3, 4}));
@@ -96,5 +96,5 @@ TEST(Generator, ReachesEveryFeature)
     EXPECT_TRUE(permitsSome);
 }
 
-}  // namespace
-}  // namespace ref
+} // namespace
+} // namespace ref

@@ -7,7 +7,10 @@ namespace ref {
 
 namespace {
 
-bool hasFlag(const Flags& flags, const char* flag) { return std::find(flags.begin(), flags.end(), flag) != flags.end(); }
+bool hasFlag(const Flags& flags, const char* flag)
+{
+    return std::find(flags.begin(), flags.end(), flag) != flags.end();
+}
 
 const char* const kNoFormula = "EE: rsin_driver (function getFormRSCTL), line 41: RSCTL formula was not supplied!\n";
 
@@ -20,7 +23,10 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
-bool isStateLine(const std::string& line) { return line.size() >= 3 && line.compare(0, 2, "{ ") == 0 && line.back() == '}'; }
+bool isStateLine(const std::string& line)
+{
+    return line.size() >= 3 && line.compare(0, 2, "{ ") == 0 && line.back() == '}';
+}
 
 const char* const kHeader = "Successors of ";
 
@@ -57,7 +63,7 @@ std::string firstLine(const std::string& text)
     return "(nothing)";
 }
 
-}  // namespace
+} // namespace
 
 Expectation expect(const System& sys, const Flags& flags)
 {
@@ -226,8 +232,7 @@ std::vector<FormulaPtr> simplerFormulas(const FormulaPtr& f)
     return out;
 }
 
-template <typename T>
-std::vector<T> without(const std::vector<T>& items, size_t i)
+template <typename T> std::vector<T> without(const std::vector<T>& items, size_t i)
 {
     std::vector<T> out = items;
     out.erase(out.begin() + i);
@@ -323,9 +328,12 @@ bool stillFails(const Failure& f, const Runner& run)
     return !mismatch(expect(sys, f.flags), run(f)).empty();
 }
 
-bool isTask(const std::string& flag) { return flag == "-r" || flag == "-P" || flag == "-s" || flag == "-t" || flag == "-c"; }
+bool isTask(const std::string& flag)
+{
+    return flag == "-r" || flag == "-P" || flag == "-s" || flag == "-t" || flag == "-c";
+}
 
-}  // namespace
+} // namespace
 
 Failure shrink(const Failure& failure, const Runner& run, int budget)
 {
@@ -369,7 +377,7 @@ std::string commented(const std::string& title, const std::string& text)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::string regressionCase(const Failure& failure, const std::string& origin, const Outcome& actual)
 {
@@ -400,4 +408,4 @@ std::string regressionCase(const Failure& failure, const std::string& origin, co
     return text;
 }
 
-}  // namespace ref
+} // namespace ref

@@ -44,16 +44,15 @@ Expectation expectationFor(const InputFile& in, const Flags& flags)
 TEST(Harness, ExpectedTextsOfEachTask)
 {
     Expectation e = expectationFor(smallFile(), {"-r", "-s", "-t", "-c"});
-    EXPECT_EQ(expectedOutput(e),
-              "# Reactions:\n"
-              " * (R={ e },I={ },P={ a })\n"
-              " * (R={ a },I={ },P={ b })\n"
-              "{ a b }\n{ a }\n{ b }\n{ }\n"
-              "Successors of { a b }:\n{ a b }\n{ b }\n"
-              "Successors of { a }:\n{ a b }\n{ b }\n"
-              "Successors of { b }:\n{ a }\n{ }\n"
-              "Successors of { }:\n{ a }\n{ }\n"
-              "Formula EF(b) holds\n");
+    EXPECT_EQ(expectedOutput(e), "# Reactions:\n"
+                                 " * (R={ e },I={ },P={ a })\n"
+                                 " * (R={ a },I={ },P={ b })\n"
+                                 "{ a b }\n{ a }\n{ b }\n{ }\n"
+                                 "Successors of { a b }:\n{ a b }\n{ b }\n"
+                                 "Successors of { a }:\n{ a b }\n{ b }\n"
+                                 "Successors of { b }:\n{ a }\n{ }\n"
+                                 "Successors of { }:\n{ a }\n{ }\n"
+                                 "Formula EF(b) holds\n");
     EXPECT_EQ(e.exitStatus, 0);
     EXPECT_EQ(e.err, "");
 
@@ -91,13 +90,12 @@ TEST(Harness, EveryDeviationIsReported)
     };
     struct Row {
         Outcome run;
-        const char* starts;  // the report begins with this
+        const char* starts; // the report begins with this
     } rows[] = {
         {{0, replaced("P={ b }", "P={ a }"), ""}, "the -r/-P listing differs"},
         {{0, replaced("{ a b }\n{ a }\n{ b }\n{ }\n", "{ a }\n{ b }\n{ }\n"), ""}, "-s: missing { a b }"},
         {{0, replaced("{ a }\n{ b }\n{ }\n", "{ a }\n{ a }\n{ b }\n{ }\n"), ""}, "-s lists { a } twice"},
-        {{0, replaced("{ b }\n{ }\nSucc", "{ b }\n{ }\n{ e }\nSucc"), ""},
-         "-s: unexpected { e }"},
+        {{0, replaced("{ b }\n{ }\nSucc", "{ b }\n{ }\n{ e }\nSucc"), ""}, "-s: unexpected { e }"},
         {{0, replaced("Successors of { a }:\n{ a b }\n{ b }\n", ""), ""}, "-t states: missing { a }"},
         {{0, replaced("Successors of { b }:\n{ a }\n{ }\n", "Successors of { b }:\n{ }\n"), ""},
          "-t successors of { b }: missing { a }"},
@@ -157,5 +155,5 @@ TEST(Harness, RegressionCaseHoldsTheCommandTheFileAndTheExpectedOutput)
     EXPECT_EQ(text.find("--- stderr"), std::string::npos) << text;
 }
 
-}  // namespace
-}  // namespace ref
+} // namespace
+} // namespace ref

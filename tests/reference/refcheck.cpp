@@ -16,7 +16,7 @@ Bits bitsOf(const AtomSet& atoms)
     return bits;
 }
 
-}  // namespace
+} // namespace
 
 Bits result(const System& sys, Bits present)
 {
@@ -179,7 +179,7 @@ StateSet onCycle(const StateSpace& space, const std::vector<bool>& permitted, co
 
     struct Frame {
         uint32_t state;
-        size_t context;  // next context to follow
+        size_t context; // next context to follow
     };
     std::vector<Frame> calls;
     auto enter = [&](uint32_t v) {
@@ -268,7 +268,7 @@ StateSet both(const StateSet& x, const StateSet& y)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<bool> permittedContexts(const System& sys, const Formula& f)
 {
@@ -307,38 +307,40 @@ std::vector<bool> satisfying(const System& sys, const StateSpace& space, const F
     std::vector<bool> k = permittedContexts(sys, f);
     StateSet out(n);
     switch (f.code) {
-    case Not:
-        return complement(a);
-    case And: case Or: case Xor: case Implies:
+    case Not: return complement(a);
+    case And:
+    case Or:
+    case Xor:
+    case Implies:
         for (size_t s = 0; s < n; ++s)
-            out[s] = f.code == And ? a[s] && b[s]
-                   : f.code == Or  ? a[s] || b[s]
-                   : f.code == Xor ? a[s] != b[s]
-                                   : !a[s] || b[s];
+            out[s] = f.code == And   ? a[s] && b[s]
+                     : f.code == Or  ? a[s] || b[s]
+                     : f.code == Xor ? a[s] != b[s]
+                                     : !a[s] || b[s];
         return out;
-    case EX: case EXk:
-        return statesEX(space, k, a);
-    case EF: case EFk:
-        return statesEF(space, k, a);
-    case EU: case EUk:
-        return statesEU(space, k, a, b);
-    case EG: case EGk:
-        return statesEG(space, k, a);
+    case EX:
+    case EXk: return statesEX(space, k, a);
+    case EF:
+    case EFk: return statesEF(space, k, a);
+    case EU:
+    case EUk: return statesEU(space, k, a, b);
+    case EG:
+    case EGk: return statesEG(space, k, a);
     // The universal forms as the duals of the existential ones; they differ
     // from the plain infinite-path meanings only when no context is permitted.
-    case AX: case AXk:
-        return complement(statesEX(space, k, complement(a)));
-    case AG: case AGk:
-        return complement(statesEF(space, k, complement(a)));
-    case AF: case AFk:
-        return complement(statesEG(space, k, complement(a)));
-    case AU: case AUk: {
+    case AX:
+    case AXk: return complement(statesEX(space, k, complement(a)));
+    case AG:
+    case AGk: return complement(statesEF(space, k, complement(a)));
+    case AF:
+    case AFk: return complement(statesEG(space, k, complement(a)));
+    case AU:
+    case AUk: {
         StateSet notB = complement(b);
         StateSet stuck = statesEU(space, k, notB, both(notB, complement(a)));
         return both(complement(stuck), complement(statesEG(space, k, notB)));
     }
-    default:
-        return StateSet(n, false);
+    default: return StateSet(n, false);
     }
 }
 
@@ -358,4 +360,4 @@ std::string verdictLine(const System& sys, const StateSpace& space)
     return "Formula " + formulaText(*sys.formula) + (holds(sys, space) ? " holds" : " does not hold");
 }
 
-}  // namespace ref
+} // namespace ref

@@ -9,9 +9,15 @@
 namespace ref {
 namespace {
 
-FormulaPtr atom(const std::string& name) { return makeAtom(name); }
+FormulaPtr atom(const std::string& name)
+{
+    return makeAtom(name);
+}
 
-FormulaPtr op(uint8_t code, FormulaPtr a, FormulaPtr b = nullptr) { return makeFormula(code, a, b); }
+FormulaPtr op(uint8_t code, FormulaPtr a, FormulaPtr b = nullptr)
+{
+    return makeFormula(code, a, b);
+}
 
 FormulaPtr listed(uint8_t code, std::vector<Names> contexts, FormulaPtr a, FormulaPtr b = nullptr)
 {
@@ -21,9 +27,15 @@ FormulaPtr listed(uint8_t code, std::vector<Names> contexts, FormulaPtr a, Formu
     return f;
 }
 
-BoolExprPtr ent(const std::string& name) { return makeEntity(name); }
+BoolExprPtr ent(const std::string& name)
+{
+    return makeEntity(name);
+}
 
-BoolExprPtr bx(uint8_t kind, BoolExprPtr a, BoolExprPtr b = nullptr) { return makeExpr(kind, a, b); }
+BoolExprPtr bx(uint8_t kind, BoolExprPtr a, BoolExprPtr b = nullptr)
+{
+    return makeExpr(kind, a, b);
+}
 
 FormulaPtr guarded(uint8_t code, BoolExprPtr expr, FormulaPtr a, FormulaPtr b = nullptr)
 {
@@ -32,7 +44,10 @@ FormulaPtr guarded(uint8_t code, BoolExprPtr expr, FormulaPtr a, FormulaPtr b = 
     return f;
 }
 
-Reaction rule(Names reactants, Names inhibitors, Names products) { return {reactants, inhibitors, products}; }
+Reaction rule(Names reactants, Names inhibitors, Names products)
+{
+    return {reactants, inhibitors, products};
+}
 
 // Reactions, context entities, initial contexts and a property, in this order.
 InputFile file(std::vector<Reaction> reactions, Names entities, std::vector<Names> init, FormulaPtr f = nullptr)
@@ -127,24 +142,22 @@ TEST(ReferenceListings, AtomsAreNumberedByFirstAppearance)
     init.initContexts = {{"x"}, {"z", "y"}, {}, {"x"}};
     in.sections = {entities, reactions, init};
     System sys = systemOf(in);
-    EXPECT_EQ(reactionsListing(sys),
-              "# Reactions:\n"
-              " * (R={ z x },I={ },P={ y })\n"
-              " * (R={ z x },I={ },P={ y })\n");
+    EXPECT_EQ(reactionsListing(sys), "# Reactions:\n"
+                                     " * (R={ z x },I={ },P={ y })\n"
+                                     " * (R={ z x },I={ },P={ y })\n");
     // identifiers: z 0, x 1, y 2; {z y} is the sequence 0 2, before {x}, 1
-    EXPECT_EQ(systemListing(sys),
-              "# Initial states:\n"
-              " *\n"
-              " * z y\n"
-              " * x\n"
-              "# Context entities: z\n" +
-                  reactionsListing(sys));
+    EXPECT_EQ(systemListing(sys), "# Initial states:\n"
+                                  " *\n"
+                                  " * z y\n"
+                                  " * x\n"
+                                  "# Context entities: z\n" +
+                                      reactionsListing(sys));
 }
 
 TEST(ReferenceListings, InitialContextsMayNameOnlyEarlierAtoms)
 {
     InputFile in = file({rule({"a"}, {}, {"b"})}, {}, {{"a"}});
-    std::swap(in.sections[0], in.sections[2]);  // initial contexts first
+    std::swap(in.sections[0], in.sections[2]); // initial contexts first
     System sys;
     EXPECT_NE(interpret(in, sys), "");
 }
@@ -165,7 +178,8 @@ TEST(ReferenceText, FormulaTexts)
         {listed(EXk, {{"a"}, {"a"}}, atom("b")), "E[ {a},{a} ]X(b)"},
         {listed(EXk, {{"a", "a"}}, atom("b")), "E[ {a} ]X(b)"},
         {listed(EXk, {{"b", "B", "a1", "a-1", "a_1"}}, atom("b")), "E[ {B,a-1,a1,a_1,b} ]X(b)"},
-        {op(Implies, op(Xor, atom("p"), atom("q")), op(AF, op(Not, op(Not, atom("r"))))), "((p XOR q) IMPLIES AF(~~r))"},
+        {op(Implies, op(Xor, atom("p"), atom("q")), op(AF, op(Not, op(Not, atom("r"))))),
+         "((p XOR q) IMPLIES AF(~~r))"},
         {op(AX, op(EG, op(AU, atom("a"), op(EF, atom("b"))))), "AX(EG(AU(a,EF(b))))"},
         {guarded(AFk, ent("x"), atom("a")), "A< x >F(a)"},
         {guarded(EGk, bx(BoolExpr::Xor, ent("x"), ent("y")), atom("a")), "E< (x XOR y) >G(a)"},
@@ -192,7 +206,10 @@ TEST(ReferenceContexts, ListsPermitWholeContextsExpressionsLeaveOthersFree)
 
 // Entity e makes p in the next state, p makes q. From { }: the empty context
 // keeps { } for ever, e leads to { p }, then { q } or { p q }.
-InputFile signalling(FormulaPtr f) { return file({rule({"e"}, {}, {"p"}), rule({"p"}, {}, {"q"})}, {"e"}, {{}}, f); }
+InputFile signalling(FormulaPtr f)
+{
+    return file({rule({"e"}, {}, {"p"}), rule({"p"}, {}, {"q"})}, {"e"}, {{}}, f);
+}
 
 TEST(ReferenceVerdicts, EveryOperatorOnAHandWorkedModel)
 {
@@ -213,20 +230,20 @@ TEST(ReferenceVerdicts, EveryOperatorOnAHandWorkedModel)
         {op(AX, atom("p")), false},
         {op(EF, op(And, atom("p"), atom("q"))), true},
         {listed(EFk, {{}}, atom("q")), false},
-        {op(AF, atom("p")), false},  // { } for ever under the empty context
+        {op(AF, atom("p")), false}, // { } for ever under the empty context
         {guarded(AFk, ent("e"), atom("p")), true},
         {op(EG, op(Not, atom("p"))), true},
         {listed(EGk, {{"e"}}, op(Not, atom("p"))), false},
         {listed(EGk, {{"e"}}, op(EF, atom("q"))), true},
         {op(AG, op(Implies, atom("q"), op(EX, atom("p")))), true},
-        {op(AG, op(Implies, atom("q"), op(EX, op(Not, atom("q"))))), false},  // { p q } keeps q
+        {op(AG, op(Implies, atom("q"), op(EX, op(Not, atom("q"))))), false}, // { p q } keeps q
         {op(AG, op(Not, op(And, atom("p"), atom("q")))), false},
         {guarded(AGk, bx(BoolExpr::Not, ent("e")), op(Not, atom("p"))), true},
         {op(EU, op(Not, atom("q")), atom("q")), true},
         {listed(EUk, {{}}, op(Not, atom("q")), atom("q")), false},
         {op(AU, op(Not, atom("q")), atom("p")), false},
         {listed(AUk, {{"e"}}, op(Not, atom("q")), atom("p")), true},
-        {listed(AUk, {{"e"}}, atom("q"), atom("p")), false},  // q fails before p comes
+        {listed(AUk, {{"e"}}, atom("q"), atom("p")), false}, // q fails before p comes
         // a restriction that permits nothing: no path has a step
         {guarded(EXk, none, op(Not, atom("p"))), false},
         {guarded(AXk, none, atom("p")), true},
@@ -301,7 +318,8 @@ TEST(ReferenceVerdicts, GraphSearchesAgreeWithBoundedPaths)
         else if (seed % 4 == 3)
             restriction = listed(EXk, {}, f);
         else
-            restriction = guarded(EXk, bx(BoolExpr::Or, ent(entityNames[0]), bx(BoolExpr::Not, ent(entityNames[0]))), f);
+            restriction =
+                guarded(EXk, bx(BoolExpr::Or, ent(entityNames[0]), bx(BoolExpr::Not, ent(entityNames[0]))), f);
         std::vector<bool> k = permittedContexts(sys, *restriction);
 
         // paths of i steps under k: staying in f (EG), reaching g through f (EU)
@@ -330,5 +348,5 @@ TEST(ReferenceVerdicts, GraphSearchesAgreeWithBoundedPaths)
     }
 }
 
-}  // namespace
-}  // namespace ref
+} // namespace
+} // namespace ref

@@ -37,18 +37,28 @@ BoolExprPtr makeExpr(uint8_t kind, BoolExprPtr a, BoolExprPtr b)
 int arity(uint8_t code)
 {
     switch (code) {
-    case Atom:
-        return 0;
-    case And: case Or: case Xor: case Implies: case EU: case AU: case EUk: case AUk:
-        return 2;
-    default:
-        return 1;
+    case Atom: return 0;
+    case And:
+    case Or:
+    case Xor:
+    case Implies:
+    case EU:
+    case AU:
+    case EUk:
+    case AUk: return 2;
+    default: return 1;
     }
 }
 
-bool isRestricted(uint8_t code) { return (code >= 31 && code <= 34) || (code >= 41 && code <= 44); }
+bool isRestricted(uint8_t code)
+{
+    return (code >= 31 && code <= 34) || (code >= 41 && code <= 44);
+}
 
-bool isBinaryConnective(uint8_t code) { return code == And || code == Or || code == Xor || code == Implies; }
+bool isBinaryConnective(uint8_t code)
+{
+    return code == And || code == Or || code == Xor || code == Implies;
+}
 
 namespace {
 
@@ -89,7 +99,7 @@ const char* temporalLetters(uint8_t code)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string boolExprText(const BoolExpr& e)
 {
@@ -123,7 +133,10 @@ std::string formulaText(const Formula& f)
     return text + ")";
 }
 
-std::vector<uint32_t> System::entityAtoms() const { return {entities.begin(), entities.end()}; }
+std::vector<uint32_t> System::entityAtoms() const
+{
+    return {entities.begin(), entities.end()};
+}
 
 namespace {
 
@@ -175,7 +188,7 @@ std::string checkFormula(const System& sys, const Formula& f)
     return error;
 }
 
-}  // namespace
+} // namespace
 
 std::string interpret(const InputFile& file, System& out)
 {
@@ -243,7 +256,7 @@ std::string atomsText(const System& sys, const AtomSet& atoms)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 std::string reactionsListing(const System& sys)
 {
@@ -270,4 +283,4 @@ std::string systemListing(const System& sys)
     return text + reactionsListing(sys);
 }
 
-}  // namespace ref
+} // namespace ref

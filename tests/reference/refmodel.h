@@ -25,26 +25,43 @@ using Names = std::vector<std::string>;
 struct BoolExpr {
     enum Kind : uint8_t { Entity = 60, And = 61, Or = 62, Xor = 63, Not = 64 };
     uint8_t kind = Entity;
-    std::string name;  // Entity only
+    std::string name; // Entity only
     std::shared_ptr<const BoolExpr> a, b;
 };
 using BoolExprPtr = std::shared_ptr<const BoolExpr>;
 
 // Operator codes of RSCTL formulas, the program's numbering.
 enum Code : uint8_t {
-    Atom = 0, And = 1, Or = 2, Xor = 3, Not = 4, Implies = 5,
-    EG = 11, EU = 12, EX = 13, EF = 14,
-    AG = 21, AU = 22, AX = 23, AF = 24,
-    EGk = 31, EUk = 32, EXk = 33, EFk = 34,
-    AGk = 41, AUk = 42, AXk = 43, AFk = 44,
+    Atom = 0,
+    And = 1,
+    Or = 2,
+    Xor = 3,
+    Not = 4,
+    Implies = 5,
+    EG = 11,
+    EU = 12,
+    EX = 13,
+    EF = 14,
+    AG = 21,
+    AU = 22,
+    AX = 23,
+    AF = 24,
+    EGk = 31,
+    EUk = 32,
+    EXk = 33,
+    EFk = 34,
+    AGk = 41,
+    AUk = 42,
+    AXk = 43,
+    AFk = 44,
 };
 
 // One formula node. Nodes are immutable and shared, so a shrunk formula
 // reuses the untouched subtrees of the original.
 struct Formula {
     uint8_t code = Atom;
-    std::string atom;                     // Atom only
-    std::shared_ptr<const Formula> a, b;  // operands, where the code takes them
+    std::string atom;                    // Atom only
+    std::shared_ptr<const Formula> a, b; // operands, where the code takes them
     // Restricted quantifiers: an explicit list of contexts (as written, with
     // repeats) or a Boolean expression.
     bool explicitList = false;
@@ -59,9 +76,9 @@ FormulaPtr makeFormula(uint8_t code, FormulaPtr a, FormulaPtr b = nullptr);
 BoolExprPtr makeEntity(const std::string& name);
 BoolExprPtr makeExpr(uint8_t kind, BoolExprPtr a, BoolExprPtr b = nullptr);
 
-int arity(uint8_t code);             // 0, 1 or 2
-bool isRestricted(uint8_t code);     // codes 31-34 and 41-44
-bool isBinaryConnective(uint8_t code);  // AND, OR, XOR, IMPLIES: written infix
+int arity(uint8_t code);               // 0, 1 or 2
+bool isRestricted(uint8_t code);       // codes 31-34 and 41-44
+bool isBinaryConnective(uint8_t code); // AND, OR, XOR, IMPLIES: written infix
 
 // The text the program prints for a formula in its verdict line.
 std::string formulaText(const Formula& f);
@@ -72,15 +89,15 @@ std::string boolExprText(const BoolExpr& e);
 struct Reaction {
     Names reactants;
     Names inhibitors;
-    Names products;  // never empty
+    Names products; // never empty
 };
 
 struct Section {
     enum Kind { Reactions, ContextEntities, InitialContexts, Property };
     Kind kind = Reactions;
-    std::vector<std::optional<Reaction>> reactions;  // nullopt: an empty reaction, a lone ";"
+    std::vector<std::optional<Reaction>> reactions; // nullopt: an empty reaction, a lone ";"
     Names entities;
-    std::vector<Names> initContexts;                 // at least one
+    std::vector<Names> initContexts; // at least one
     FormulaPtr formula;
 };
 
@@ -107,7 +124,7 @@ struct System {
     std::vector<Rule> reactions;
     AtomSet entities;
     std::set<AtomSet> initContexts;
-    FormulaPtr formula;  // the first property section's, or null
+    FormulaPtr formula; // the first property section's, or null
 
     // Context entity number j (ascending atom identifier) to its atom.
     std::vector<uint32_t> entityAtoms() const;
@@ -123,6 +140,6 @@ std::string interpret(const InputFile& file, System& out);
 std::string reactionsListing(const System& sys);
 std::string systemListing(const System& sys);
 
-}  // namespace ref
+} // namespace ref
 
 #endif

@@ -25,8 +25,7 @@ public:
     unsigned range(unsigned lo, unsigned hi) { return lo + static_cast<unsigned>(next() % (hi - lo + 1)); }
     // True with the given chance in percent.
     bool chance(unsigned percent) { return next() % 100 < percent; }
-    template <typename T>
-    const T& pick(const std::vector<T>& items) { return items[next() % items.size()]; }
+    template <typename T> const T& pick(const std::vector<T>& items) { return items[next() % items.size()]; }
 
 private:
     uint64_t state_;
@@ -40,6 +39,6 @@ inline uint64_t caseSeed(uint64_t seed, uint64_t index)
     return mix.next();
 }
 
-}  // namespace ref
+} // namespace ref
 
 #endif

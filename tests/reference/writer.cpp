@@ -55,11 +55,15 @@ private:
         if (plain_)
             return " ";
         switch (rng_.range(0, 19)) {
-        case 0: case 1: return needed ? "\t" : "";
-        case 2: case 3: return "\n";
+        case 0:
+        case 1: return needed ? "\t" : "";
+        case 2:
+        case 3: return "\n";
         case 4: return "  ";
         case 5: return " # comment ~ E[ {x} ] -> ;\n";
-        case 6: case 7: case 8: return needed ? " \t " : "";
+        case 6:
+        case 7:
+        case 8: return needed ? " \t " : "";
         default: return " ";
         }
     }
@@ -126,9 +130,7 @@ void exprOperand(Writer& w, const BoolExpr& e, bool leftOfInfix)
 void expression(Writer& w, const BoolExpr& e)
 {
     switch (e.kind) {
-    case BoolExpr::Entity:
-        w.token(e.name);
-        return;
+    case BoolExpr::Entity: w.token(e.name); return;
     case BoolExpr::Not:
         w.token("~");
         exprOperand(w, *e.a, false);
@@ -173,20 +175,20 @@ void formula(Writer& w, const Formula& f)
 {
     static const char* const letters[] = {"", "G", "U", "X", "F"};
     switch (f.code) {
-    case Atom:
-        w.token(f.atom);
-        return;
+    case Atom: w.token(f.atom); return;
     case Not:
         w.token("~");
         formulaOperand(w, *f.a, false);
         return;
-    case And: case Or: case Xor: case Implies:
+    case And:
+    case Or:
+    case Xor:
+    case Implies:
         formulaOperand(w, *f.a, true);
         w.token(f.code == And ? "AND" : f.code == Or ? "OR" : f.code == Xor ? "XOR" : "IMPLIES");
         formulaOperand(w, *f.b, false);
         return;
-    default:
-        break;
+    default: break;
     }
     bool existential = f.code / 10 == 1 || f.code / 10 == 3;
     if (isRestricted(f.code)) {
@@ -220,7 +222,7 @@ void reaction(Writer& w, const Reaction& r)
     w.token("}");
 }
 
-}  // namespace
+} // namespace
 
 std::string writeInput(const InputFile& file, uint64_t style)
 {
@@ -272,4 +274,4 @@ std::string writeInput(const InputFile& file, uint64_t style)
     return w.text();
 }
 
-}  // namespace ref
+} // namespace ref
