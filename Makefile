@@ -4,6 +4,7 @@
 #   make difftest N=10000 [SEED=1]
 #               compare korvane with the reference checker on N generated files
 
+MAKEFLAGS += --no-print-directory
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD    ?= build
 ASAN     ?= build-asan

@@ -13,6 +13,10 @@ class SymRS;
 
 // The symbolic model checker of a run. It borrows every handle of the
 // encoding and owns only the reachable-state set of the running task.
+//
+// State sets are BDDs over the present-state variables, context sets BDDs
+// over the context variables. The images and preimages take the form of the
+// transition relation from Options::partTrans at every call.
 class ModelChecker {
 public:
     SymRS* srs = nullptr;
@@ -30,14 +34,19 @@ public:
     uint32_t trpSize = 0;
 
     void cleanup();
+    // The successors of a set of states under any context.
     BDD getSucc(const BDD& states);
+    // The states with a successor in the set under at least one context.
     BDD getPreE(const BDD& states);
+    // The same, with the context drawn from the given context set.
     BDD getPreEctx(const BDD& states, const BDD* contexts);
 
     void printReach();
     void printReachWithSucc();
     bool checkReach(AtomSet state);
 
+    // Fixpoints of the existential operators. EF and EU (and their context
+    // forms) read the reachable set held in reach.
     BDD statesEG(const BDD& phi);
     BDD statesEF(const BDD& phi);
     BDD statesEU(const BDD& phi, const BDD& psi);
@@ -45,10 +54,24 @@ public:
     BDD statesEFctx(const BDD* contexts, const BDD& phi);
     BDD statesEUctx(const BDD* contexts, const BDD& phi, const BDD& psi);
 
+    // The states of reach that satisfy the encoded formula.
     BDD getStatesRSCTL(const FormRSCTL* f);
     bool checkRSCTL(FormRSCTL* f);
     bool checkRSCTLfull(FormRSCTL* f);
     bool checkRSCTLbmc(FormRSCTL* f);
+
+private:
+    // prev := set, then set := set united with the successors of the whole set.
+    void addSuccessors(BDD& set, BDD& prev);
+    // With -p: raises the counter and prints "\rIteration N", flushed, no end of line.
+    void printProgress(uint32_t& counter) const;
+    // With -m: the start of a task stores the user CPU time, its end replaces
+    // it by the time spent and stores the process size.
+    void startMeasure();
+    void endMeasure();
+    // Every initial state lies in the given set.
+    bool holdsInitially(const BDD& satisfying) const;
+    BDD statesAU(const FormRSCTL* f, bool restricted);
 };
 
 #endif

@@ -1,64 +1,156 @@
 #ifndef KORVANE_DD_CUDD_H
 #define KORVANE_DD_CUDD_H
 
-// Korvane's decision-diagram layer: the only code that sees BuDDy.
+// Korvane's decision-diagram layer: the only code that sees BuDDy. It offers
+// the small CUDD-like class interface the rest of Korvane is written against.
 //
 // Policy:
-// - One manager per process (BuDDy's state is process-wide). Variables are
-//   created on demand by Cudd::bddVar, in index order.
+// - BuDDy's state is process-wide, so there is one BDD store per process.
+//   Constructing a Cudd starts it the first time and only attaches later;
+//   destroying a Cudd leaves it running (handles may outlive the manager
+//   object, and the encoding keeps its diagrams until the process ends).
+//   Several Cudd objects in one process (as in the unit tests) therefore
+//   share the variables and the variable order.
+// - Variables are created on demand by Cudd::bddVar, in index order. The
+//   node table and the operation caches start small and grow without a cap.
 // - BDD is a reference-counted handle: copy, assignment and destruction
-//   maintain the library's reference counts.
-// - An error inside the library prints the library's message on standard
-//   error and aborts the process. The library prints nothing on standard
-//   output.
-//
-// (Interface to be completed by the implementation of this layer.)
+//   maintain the library's reference counts. A default-constructed handle
+//   holds the constant false.
+// - An error inside the library (exhausted memory, misuse) flushes standard
+//   output, prints the library's message on standard error and aborts the
+//   process. The library prints nothing on standard output: its garbage
+//   collection, resize and reordering messages are switched off.
+// - Free choices of PickOneMinterm come from the layer's own pseudo-random
+//   generator, which starts from a fixed state in every process and is never
+//   reseeded: pick sequences repeat from run to run.
 
+#include <memory>
 #include <vector>
 
 class BDD;
+class Cudd;
+class VarPairing;
+
+// The CUDD defaults for the manager's constructor.
+constexpr unsigned CUDD_UNIQUE_SLOTS = 256;
+constexpr unsigned CUDD_CACHE_SLOTS = 262144;
+
+// Reordering methods offered by Cudd::ReduceHeap: sifting of single variables.
+enum Cudd_ReorderingType { CUDD_REORDER_SIFT };
+
+// What every diagram offers, whatever its kind: identity, constants, the dump.
+class ABDD {
+public:
+    ABDD() = default;
+    ABDD(const ABDD& other);
+    ABDD(ABDD&& other) noexcept;
+    ABDD& operator=(const ABDD& other);
+    ABDD& operator=(ABDD&& other) noexcept;
+    ~ABDD();
+
+    // Diagrams are canonical: equal handles mean equal functions.
+    bool operator==(const ABDD& other) const { return node_ == other.node_; }
+    bool operator!=(const ABDD& other) const { return node_ != other.node_; }
+    bool IsZero() const;
+    bool IsOne() const;
+
+    // Flushes std::cout, then writes one line per path to the true leaf on
+    // standard output: one character per variable of the manager in index
+    // order ('1', '0', or '-' for a variable the path does not test), a blank
+    // and the leaf value 1. The false function prints nothing.
+    void PrintMinterm() const;
+
+    // Number of nodes of this diagram, leaves included.
+    int nodeCount() const;
+
+protected:
+    explicit ABDD(int node);
+    int node_ = 0;  // BuDDy's root index; 0 is the constant false
+};
+
+class BDD : public ABDD {
+public:
+    BDD() = default;
+
+    BDD operator!() const;
+    BDD operator*(const BDD& other) const;   // conjunction
+    BDD& operator*=(const BDD& other);
+    BDD operator+(const BDD& other) const;   // disjunction
+    BDD& operator+=(const BDD& other);
+    BDD operator^(const BDD& other) const;   // exclusive or
+    BDD operator-(const BDD& other) const;   // this AND NOT other
+    BDD& operator-=(const BDD& other);
+
+    // Existential abstraction of the variables of cube (a conjunction of
+    // positive literals; the constant true abstracts nothing). BuDDy has no
+    // node limit: limit must be 0.
+    BDD ExistAbstract(const BDD& cube, unsigned limit = 0) const;
+
+    // (this AND g) with the variables of cube abstracted, in one pass; the
+    // same set as (*this * g).ExistAbstract(cube).
+    BDD AndAbstract(const BDD& g, const BDD& cube, unsigned limit = 0) const;
+
+    // Exchanges x[i] and y[i] for every i at once. Both vectors hold positive
+    // literals and have the same length.
+    BDD SwapVariables(const std::vector<BDD>& x, const std::vector<BDD>& y) const;
+    // The same exchange through a pairing built once.
+    BDD SwapVariables(const VarPairing& pairing) const;
+
+    // One complete assignment of exactly the variables of vars that lies in
+    // this set (projected onto vars when the set depends on other
+    // variables), as a conjunction of one literal per variable. Branches and
+    // variables the set leaves free are chosen by the layer's generator. The
+    // false function yields false.
+    BDD PickOneMinterm(std::vector<BDD> vars) const;
+
+    // The value of the function under an assignment indexed by variable
+    // index; variables beyond the end of values count as false.
+    bool Eval(const std::vector<bool>& values) const;
+
+private:
+    explicit BDD(int node) : ABDD(node) {}
+    int variable() const;  // index of a positive literal; aborts on anything else
+    friend class Cudd;
+    friend class VarPairing;
+};
+
+// A prebuilt exchange of x[i] and y[i] for every i, for repeated swaps of
+// the same two vectors. Copies share one table.
+class VarPairing {
+public:
+    VarPairing(const std::vector<BDD>& x, const std::vector<BDD>& y);
+
+private:
+    struct Table;
+    std::shared_ptr<Table> table_;
+    friend class BDD;
+};
 
 class Cudd {
 public:
-    Cudd(unsigned numVars = 0, unsigned numVarsZ = 0, unsigned numSlots = 256, unsigned cacheSize = 262144,
-         unsigned long maxMemory = 0);
-    ~Cudd();
+    // The arguments follow CUDD's constructor. BuDDy starts with its own
+    // table sizes and grows them on demand, so only numVars is used: that
+    // many variables are created at once.
+    explicit Cudd(unsigned numVars = 0, unsigned numVarsZ = 0, unsigned numSlots = CUDD_UNIQUE_SLOTS,
+                  unsigned cacheSize = CUDD_CACHE_SLOTS, unsigned long maxMemory = 0);
+    ~Cudd() = default;
     Cudd(const Cudd&) = delete;
     Cudd& operator=(const Cudd&) = delete;
 
+    // The positive literal of variable index; creates every variable up to
+    // index first. A new variable is placed below all existing ones.
     BDD bddVar(int index);
     BDD bddOne() const;
     BDD bddZero() const;
-};
 
-class BDD {
-public:
-    BDD();
-    BDD(const BDD& other);
-    BDD& operator=(const BDD& other);
-    ~BDD();
+    // Number of variables created so far.
+    int ReadSize() const;
+    // Position of variable index in the current order (0 is the top).
+    int ReadPerm(int index) const;
 
-    BDD operator!() const;
-    BDD operator*(const BDD& other) const;
-    BDD& operator*=(const BDD& other);
-    BDD operator+(const BDD& other) const;
-    BDD& operator+=(const BDD& other);
-    BDD operator^(const BDD& other) const;
-    BDD operator-(const BDD& other) const;
-    BDD& operator-=(const BDD& other);
-    bool operator==(const BDD& other) const;
-    bool operator!=(const BDD& other) const;
-    bool IsZero() const;
-
-    BDD ExistAbstract(const BDD& cube, unsigned limit = 0) const;
-    BDD SwapVariables(const std::vector<BDD>& x, const std::vector<BDD>& y) const;
-    BDD PickOneMinterm(std::vector<BDD> vars) const;
-    void PrintMinterm() const;
-
-private:
-    explicit BDD(int root);
-    int root_;
-    friend class Cudd;
+    // Reorders the variables by sifting single variables, unless fewer than
+    // minsize nodes are live. Returns 1.
+    int ReduceHeap(Cudd_ReorderingType heuristic = CUDD_REORDER_SIFT, int minsize = 0);
 };
 
 #endif

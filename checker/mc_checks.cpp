@@ -1,0 +1,109 @@
+// The RSCTL checks: the full check evaluates the formula once on the whole
+// reachable set; the bounded check, for the existential fragment, evaluates
+// it on the states reached so far, depth by depth, and stops as soon as every
+// initial state satisfies it. On the fragment a formula can only gain states
+// as the set grows, so an early " holds" stays true.
+#include <iostream>
+#include <string>
+
+#include "checker/mc.h"
+#include "formula/formrsctl.h"
+#include "frontend/messages.h"
+#include "frontend/options.h"
+
+namespace {
+
+const char* const kUnit = "mc";
+
+void printVerdict(const FormRSCTL* f, bool holds)
+{
+    std::cout << "Formula " << f->toStr() << (holds ? " holds" : " does not hold") << std::endl;
+}
+
+}  // namespace
+
+bool ModelChecker::checkRSCTL(FormRSCTL* f)
+{
+    if (f->isERSCTL())
+        return checkRSCTLbmc(f);
+    return checkRSCTLfull(f);
+}
+
+// Every initial state lies in the satisfying set (vacuously so with none).
+bool ModelChecker::holdsInitially(const BDD& satisfying) const
+{
+    return (*initStates * satisfying) == *initStates;
+}
+
+bool ModelChecker::checkRSCTLfull(FormRSCTL* f)
+{
+    const char* fn = "checkRSCTLfull";
+    startMeasure();
+    diagnostic(opts, 1, kUnit, fn, 371, "Model checking for RSCTL formula: " + f->toStr());
+    diagnostic(opts, 1, kUnit, fn, 373, "Processing the formula: encoding atoms");
+    f->encodeAtoms(srs);
+    diagnostic(opts, 1, kUnit, fn, 375, "Atoms encoded");
+    diagnostic(opts, 1, kUnit, fn, 377, "Processing the formula: encoding actions/contexts");
+    f->encodeActions(srs);
+    diagnostic(opts, 1, kUnit, fn, 379, "Contexts encoded");
+
+    reach = new BDD(*initStates);
+    BDD prev = cuddMgr->bddZero();
+    uint32_t counter = 0;
+    diagnostic(opts, 1, kUnit, fn, 386, "Generating state space");
+    while (*reach != prev) {
+        printProgress(counter);
+        if (opts->reorderReach) {
+            diagnostic(opts, 2, kUnit, fn, 400, "Reordering");
+            cuddMgr->ReduceHeap(CUDD_REORDER_SIFT, 10000);
+        }
+        addSuccessors(*reach, prev);
+    }
+    if (opts->showProgress)
+        std::cout << std::endl;
+
+    diagnostic(opts, 1, kUnit, fn, 410, "Checking the formula");
+    bool holds = holdsInitially(getStatesRSCTL(f));
+    cleanup();
+    printVerdict(f, holds);
+    endMeasure();
+    return holds;
+}
+
+bool ModelChecker::checkRSCTLbmc(FormRSCTL* f)
+{
+    const char* fn = "checkRSCTLbmc";
+    startMeasure();
+    if (!f->isERSCTL())
+        fatalError(kUnit, fn, 444, "Formula " + f->toStr() + " is not syntactically an ERSCTL formula");
+    diagnostic(opts, 1, kUnit, fn, 449, "Bounded model checking for RSCTL formula: " + f->toStr());
+    diagnostic(opts, 1, kUnit, fn, 451, "Processing the formula: encoding atoms");
+    f->encodeAtoms(srs);
+    diagnostic(opts, 1, kUnit, fn, 453, "Atoms encoded");
+    diagnostic(opts, 1, kUnit, fn, 455, "Processing the formula: encoding actions/contexts");
+    f->encodeActions(srs);
+    diagnostic(opts, 1, kUnit, fn, 457, "Contexts encoded");
+
+    reach = new BDD(*initStates);
+    BDD prev = cuddMgr->bddZero();
+    uint32_t counter = 0;
+    // With no initial states the property holds vacuously, as in the full
+    // check; nothing is evaluated and no counter is printed. Otherwise the
+    // loop ends without a verdict of " holds" only once the set has stopped
+    // growing, after an evaluation on the complete reachable set has failed.
+    bool holds = initStates->IsZero();
+    while (!holds && *reach != prev) {
+        printProgress(counter);
+        if (holdsInitially(getStatesRSCTL(f))) {
+            holds = true;
+            break;
+        }
+        addSuccessors(*reach, prev);
+    }
+    if (opts->showProgress)
+        std::cout << std::endl;
+    cleanup();
+    printVerdict(f, holds);
+    endMeasure();
+    return holds;
+}

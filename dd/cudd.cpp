@@ -1,0 +1,303 @@
+// The decision-diagram layer over BuDDy. BuDDy names its node index type BDD;
+// it is renamed while its header is read so that the layer's handle class can
+// carry the name. BuDDy's C++ wrappers are not used: the layer calls the C
+// functions on node indices and keeps the reference counts itself.
+#define BDD buddy_node
+#include <bdd.h>
+#undef BDD
+#undef bdd_init
+#undef bdd_ithvar
+#undef bdd_nithvar
+
+#include "dd/cudd.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// BuDDy's constant leaves.
+constexpr int kFalse = 0;
+constexpr int kTrue = 1;
+
+// Table set-up, chosen by measurement on relation-building and image
+// workloads. BuDDy's default growth step (50000 nodes per resize) makes
+// large images several times slower; doubling up to 4M nodes per resize
+// does not. A small start keeps small models small and costs large ones
+// nothing; the cache grows with the table.
+constexpr int kInitialNodes = 1 << 16;
+constexpr int kCacheRatio = 8;          // node table entries per cache entry
+constexpr int kInitialCache = kInitialNodes / kCacheRatio;
+constexpr int kMaxIncrease = 1 << 22;   // nodes added by one resize, at most
+constexpr int kMinFreeNodes = 20;       // percent free after a collection, else grow
+
+// Sifting of one variable per block: BuDDy's reordering moves blocks only,
+// so every variable gets its own block when it is created.
+int blockedVariables = 0;
+
+// The generator of PickOneMinterm (xorshift64*): a fixed start, never
+// reseeded, shared by every pick of the process.
+uint64_t generatorState = 0x9E3779B97F4A7C15ULL;
+
+bool drawBit()
+{
+    generatorState ^= generatorState >> 12;
+    generatorState ^= generatorState << 25;
+    generatorState ^= generatorState >> 27;
+    return ((generatorState * 0x2545F4914F6CDD1DULL) >> 63) != 0;
+}
+
+[[noreturn]] void libraryError(int code)
+{
+    std::cout.flush();
+    std::fflush(stdout);
+    std::cerr << bdd_errstring(code) << std::endl;
+    std::abort();
+}
+
+void onLibraryError(int code) { libraryError(code); }
+
+void startLibrary()
+{
+    if (bdd_isrunning())
+        return;
+    bdd_error_hook(onLibraryError);
+    if (bdd_init(kInitialNodes, kInitialCache) < 0)
+        libraryError(BDD_MEMORY);
+    bdd_gbc_hook(nullptr);
+    bdd_resize_hook(nullptr);
+    bdd_reorder_hook(nullptr);
+    bdd_reorder_verbose(0);
+    bdd_autoreorder(BDD_REORDER_NONE);
+    bdd_setmaxnodenum(0);
+    bdd_setmaxincrease(kMaxIncrease);
+    bdd_setminfreenodes(kMinFreeNodes);
+    bdd_setcacheratio(kCacheRatio);
+}
+
+void ensureVariables(int count)
+{
+    const int existing = bdd_varnum();
+    if (count <= existing)
+        return;
+    bdd_extvarnum(count - existing);
+    for (; blockedVariables < count; ++blockedVariables)
+        bdd_intaddvarblock(blockedVariables, blockedVariables, BDD_REORDER_FREE);
+}
+
+void printPaths(int node, std::string& cube)
+{
+    if (node == kFalse)
+        return;
+    if (node == kTrue) {
+        std::fputs(cube.c_str(), stdout);
+        std::fputs(" 1\n", stdout);
+        return;
+    }
+    char& slot = cube[static_cast<size_t>(bdd_var(node))];
+    slot = '0';
+    printPaths(bdd_low(node), cube);
+    slot = '1';
+    printPaths(bdd_high(node), cube);
+    slot = '-';
+}
+
+}  // namespace
+
+// --- ABDD: the reference-counted handle ---
+
+ABDD::ABDD(int node) : node_(node) { bdd_addref(node_); }
+
+ABDD::ABDD(const ABDD& other) : node_(other.node_) { bdd_addref(node_); }
+
+ABDD::ABDD(ABDD&& other) noexcept : node_(other.node_) { other.node_ = kFalse; }
+
+ABDD& ABDD::operator=(const ABDD& other)
+{
+    if (node_ != other.node_) {
+        bdd_addref(other.node_);
+        bdd_delref(node_);
+        node_ = other.node_;
+    }
+    return *this;
+}
+
+ABDD& ABDD::operator=(ABDD&& other) noexcept
+{
+    if (this != &other) {
+        bdd_delref(node_);
+        node_ = other.node_;
+        other.node_ = kFalse;
+    }
+    return *this;
+}
+
+ABDD::~ABDD() { bdd_delref(node_); }
+
+bool ABDD::IsZero() const { return node_ == kFalse; }
+
+bool ABDD::IsOne() const { return node_ == kTrue; }
+
+void ABDD::PrintMinterm() const
+{
+    std::cout.flush();
+    std::string cube(static_cast<size_t>(bdd_varnum()), '-');
+    printPaths(node_, cube);
+}
+
+int ABDD::nodeCount() const
+{
+    // BuDDy counts inner nodes only.
+    return bdd_nodecount(node_) + (node_ == kFalse || node_ == kTrue ? 1 : 2);
+}
+
+// --- BDD: the Boolean operations ---
+
+BDD BDD::operator!() const { return BDD(bdd_not(node_)); }
+
+BDD BDD::operator*(const BDD& other) const { return BDD(bdd_and(node_, other.node_)); }
+
+BDD& BDD::operator*=(const BDD& other) { return *this = *this * other; }
+
+BDD BDD::operator+(const BDD& other) const { return BDD(bdd_or(node_, other.node_)); }
+
+BDD& BDD::operator+=(const BDD& other) { return *this = *this + other; }
+
+BDD BDD::operator^(const BDD& other) const { return BDD(bdd_xor(node_, other.node_)); }
+
+BDD BDD::operator-(const BDD& other) const { return BDD(bdd_apply(node_, other.node_, bddop_diff)); }
+
+BDD& BDD::operator-=(const BDD& other) { return *this = *this - other; }
+
+BDD BDD::ExistAbstract(const BDD& cube, unsigned limit) const
+{
+    if (limit != 0)
+        libraryError(BDD_SIZE);
+    return BDD(bdd_exist(node_, cube.node_));
+}
+
+BDD BDD::AndAbstract(const BDD& g, const BDD& cube, unsigned limit) const
+{
+    if (limit != 0)
+        libraryError(BDD_SIZE);
+    return BDD(bdd_appex(node_, g.node_, bddop_and, cube.node_));
+}
+
+int BDD::variable() const
+{
+    if (node_ == kFalse || node_ == kTrue || bdd_low(node_) != kFalse || bdd_high(node_) != kTrue)
+        libraryError(BDD_VAR);
+    return bdd_var(node_);
+}
+
+struct VarPairing::Table {
+    bddPair* pair = nullptr;
+    Table() = default;
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+    ~Table() { bdd_freepair(pair); }
+};
+
+VarPairing::VarPairing(const std::vector<BDD>& x, const std::vector<BDD>& y) : table_(std::make_shared<Table>())
+{
+    if (x.size() != y.size())
+        libraryError(BDD_VARNUM);
+    std::vector<int> from, to;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const int a = x[i].variable(), b = y[i].variable();
+        from.push_back(a);
+        to.push_back(b);
+        from.push_back(b);
+        to.push_back(a);
+    }
+    table_->pair = bdd_newpair();
+    if (!from.empty())
+        bdd_setpairs(table_->pair, from.data(), to.data(), static_cast<int>(from.size()));
+}
+
+BDD BDD::SwapVariables(const VarPairing& pairing) const { return BDD(bdd_replace(node_, pairing.table_->pair)); }
+
+BDD BDD::SwapVariables(const std::vector<BDD>& x, const std::vector<BDD>& y) const
+{
+    return SwapVariables(VarPairing(x, y));
+}
+
+BDD BDD::PickOneMinterm(std::vector<BDD> vars) const
+{
+    if (node_ == kFalse)
+        return BDD();
+    // One path to the true leaf, a random branch wherever both lead there.
+    std::vector<signed char> value(static_cast<size_t>(bdd_varnum()), -1);
+    for (int n = node_; n != kTrue;) {
+        const int low = bdd_low(n), high = bdd_high(n);
+        const bool takeHigh = low == kFalse || (high != kFalse && drawBit());
+        value[static_cast<size_t>(bdd_var(n))] = takeHigh ? 1 : 0;
+        n = takeHigh ? high : low;
+    }
+    // Variables the path leaves free take random values, in the given order.
+    std::vector<std::pair<int, int>> literals;  // (level, literal node)
+    for (const BDD& v : vars) {
+        const int var = v.variable();
+        signed char& val = value[static_cast<size_t>(var)];
+        if (val < 0)
+            val = drawBit() ? 1 : 0;
+        literals.emplace_back(bdd_var2level(var), val != 0 ? bdd_ithvar(var) : bdd_nithvar(var));
+    }
+    // Built from the bottom up, each conjunction adds one node on top.
+    std::sort(literals.begin(), literals.end());
+    BDD minterm(kTrue);
+    for (auto it = literals.rbegin(); it != literals.rend(); ++it)
+        minterm = BDD(bdd_and(it->second, minterm.node_));
+    return minterm;
+}
+
+bool BDD::Eval(const std::vector<bool>& values) const
+{
+    int n = node_;
+    while (n != kFalse && n != kTrue) {
+        const size_t var = static_cast<size_t>(bdd_var(n));
+        n = var < values.size() && values[var] ? bdd_high(n) : bdd_low(n);
+    }
+    return n == kTrue;
+}
+
+// --- Cudd: the manager ---
+
+Cudd::Cudd(unsigned numVars, unsigned, unsigned, unsigned, unsigned long)
+{
+    startLibrary();
+    ensureVariables(static_cast<int>(numVars));
+}
+
+BDD Cudd::bddVar(int index)
+{
+    if (index < 0)
+        libraryError(BDD_VAR);
+    ensureVariables(index + 1);
+    return BDD(bdd_ithvar(index));
+}
+
+BDD Cudd::bddOne() const { return BDD(kTrue); }
+
+BDD Cudd::bddZero() const { return BDD(kFalse); }
+
+int Cudd::ReadSize() const { return bdd_varnum(); }
+
+int Cudd::ReadPerm(int index) const { return bdd_var2level(index); }
+
+int Cudd::ReduceHeap(Cudd_ReorderingType, int minsize)
+{
+    // BuDDy does not count dead nodes: the live ones are known only after a
+    // collection, which is needed only when the table could hold minsize.
+    if (bdd_getnodenum() < minsize)
+        return 1;
+    bdd_gbc();
+    if (bdd_getnodenum() < minsize)
+        return 1;
+    bdd_reorder(BDD_REORDER_SIFT);
+    return 1;
+}

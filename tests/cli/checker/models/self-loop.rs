@@ -1,0 +1,6 @@
+# { s } is its own successor under every context.
+reactions {
+  {{s},{} -> {s}};
+}
+context-entities { e }
+initial-contexts { {s} }

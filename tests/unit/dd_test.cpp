@@ -1,0 +1,462 @@
+// The decision-diagram layer against brute-force truth tables on a few
+// variables. The library's store is process-wide, so every test shares one
+// manager state: tests use their own variables where the order matters and
+// compare sets, never node counts of shared variables across tests.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "dd/cudd.h"
+
+namespace {
+
+constexpr int kVars = 4;  // truth tables run over variables 0..3
+using Assignment = std::vector<bool>;
+using Truth = std::function<bool(const Assignment&)>;
+
+// Every assignment of variables 0..kVars-1, sized to the whole manager so
+// that Eval sees all variables false beyond the first kVars.
+std::vector<Assignment> allAssignments(Cudd& mgr, int vars = kVars)
+{
+    std::vector<Assignment> all;
+    for (unsigned bits = 0; bits < (1u << vars); ++bits) {
+        Assignment a(static_cast<size_t>(mgr.ReadSize()), false);
+        for (int v = 0; v < vars; ++v)
+            a[static_cast<size_t>(v)] = (bits >> v) & 1u;
+        all.push_back(a);
+    }
+    return all;
+}
+
+// The failing assignment, or "" when f matches the truth function everywhere.
+std::string mismatch(Cudd& mgr, const BDD& f, const Truth& truth, int vars = kVars)
+{
+    for (const Assignment& a : allAssignments(mgr, vars))
+        if (f.Eval(a) != truth(a)) {
+            std::string bits;
+            for (int v = 0; v < vars; ++v)
+                bits += a[static_cast<size_t>(v)] ? '1' : '0';
+            return "at " + bits + ": expected " + (truth(a) ? "true" : "false");
+        }
+    return "";
+}
+
+struct DdTest : ::testing::Test {
+    Cudd mgr;
+    BDD x0 = mgr.bddVar(0), x1 = mgr.bddVar(1), x2 = mgr.bddVar(2), x3 = mgr.bddVar(3);
+};
+
+// Operands with their intended functions; built from literals so that the
+// operators under test meet constants, literals and compound diagrams.
+struct Operand {
+    const char* name;
+    BDD f;
+    Truth truth;
+};
+
+std::vector<Operand> operands(DdTest& t)
+{
+    auto v = [](int i) { return [i](const Assignment& a) { return bool(a[static_cast<size_t>(i)]); }; };
+    return {
+        {"false", t.mgr.bddZero(), [](const Assignment&) { return false; }},
+        {"true", t.mgr.bddOne(), [](const Assignment&) { return true; }},
+        {"x0", t.x0, v(0)},
+        {"x2", t.x2, v(2)},
+        {"x0 and x1 or x3", t.x0 * t.x1 + t.x3, [](const Assignment& a) { return (a[0] && a[1]) || a[3]; }},
+        {"x1 xor not x2", t.x1 ^ !t.x2, [](const Assignment& a) { return a[1] != !a[2]; }},
+    };
+}
+
+TEST_F(DdTest, OperandsHaveTheirFunctions)
+{
+    for (const Operand& o : operands(*this))
+        EXPECT_EQ(mismatch(mgr, o.f, o.truth), "") << o.name;
+}
+
+TEST_F(DdTest, BooleanOperatorsMatchTheirTruthTables)
+{
+    struct Op {
+        const char* name;
+        std::function<BDD(BDD, const BDD&)> apply;
+        std::function<bool(bool, bool)> truth;
+    };
+    const Op ops[] = {
+        {"*", [](BDD a, const BDD& b) { return a * b; }, [](bool a, bool b) { return a && b; }},
+        {"*=", [](BDD a, const BDD& b) { return a *= b; }, [](bool a, bool b) { return a && b; }},
+        {"+", [](BDD a, const BDD& b) { return a + b; }, [](bool a, bool b) { return a || b; }},
+        {"+=", [](BDD a, const BDD& b) { return a += b; }, [](bool a, bool b) { return a || b; }},
+        {"^", [](BDD a, const BDD& b) { return a ^ b; }, [](bool a, bool b) { return a != b; }},
+        {"-", [](BDD a, const BDD& b) { return a - b; }, [](bool a, bool b) { return a && !b; }},
+        {"-=", [](BDD a, const BDD& b) { return a -= b; }, [](bool a, bool b) { return a && !b; }},
+    };
+    const std::vector<Operand> args = operands(*this);
+    for (const Op& op : ops)
+        for (const Operand& a : args)
+            for (const Operand& b : args) {
+                const BDD r = op.apply(a.f, b.f);
+                const Truth truth = [&](const Assignment& v) { return op.truth(a.truth(v), b.truth(v)); };
+                EXPECT_EQ(mismatch(mgr, r, truth), "") << "(" << a.name << ") " << op.name << " (" << b.name << ")";
+            }
+    for (const Operand& a : args)
+        EXPECT_EQ(mismatch(mgr, !a.f, [&](const Assignment& v) { return !a.truth(v); }), "") << "!" << a.name;
+}
+
+TEST_F(DdTest, CompoundAssignmentChangesOnlyTheLeftHandle)
+{
+    BDD a = x0;
+    const BDD alias = a;
+    a *= x1;
+    EXPECT_EQ(alias, x0);
+    EXPECT_EQ(a, x0 * x1);
+    a += x2;
+    a -= x1;
+    EXPECT_EQ(a, x2 - x1);
+}
+
+TEST_F(DdTest, EqualityIsEqualityOfSets)
+{
+    EXPECT_TRUE(x0 * x1 == !(!x0 + !x1));
+    EXPECT_TRUE(x0 + x1 != x0 * x1);
+    EXPECT_TRUE((x0 * !x0).IsZero());
+    EXPECT_FALSE(x0.IsZero());
+    EXPECT_TRUE((x0 + !x0).IsOne());
+    EXPECT_TRUE(BDD().IsZero());
+    EXPECT_EQ(BDD(), mgr.bddZero());
+}
+
+TEST_F(DdTest, HandlesSurviveCopiesMovesAndCollections)
+{
+    std::vector<BDD> kept;
+    for (int i = 0; i < 200; ++i)
+        kept.push_back((i % 2 ? x0 : x1) * (i % 3 ? x2 : !x3));
+    BDD moved = std::move(kept.back());
+    kept.pop_back();
+    EXPECT_TRUE(kept.back().IsZero() == false);
+    // Enough garbage to force collections while the handles above are held.
+    for (int round = 0; round < 50; ++round) {
+        BDD junk = mgr.bddOne();
+        for (int v = 10; v < 30; ++v)
+            junk = junk ^ (mgr.bddVar(v) * mgr.bddVar((v * 7 + round) % 20 + 10));
+    }
+    EXPECT_EQ(moved, x0 * x2);  // i = 199
+    EXPECT_EQ(mismatch(mgr, kept[4], [](const Assignment& a) { return a[1] && a[2]; }), "");
+    EXPECT_EQ(mismatch(mgr, kept[3], [](const Assignment& a) { return a[0] && !a[3]; }), "");
+}
+
+TEST_F(DdTest, ExistAbstractMatchesTruthTable)
+{
+    const BDD f = x0 * x1 + (x2 ^ x3);
+    const Truth truth = [](const Assignment& a) { return (a[0] && a[1]) || (a[2] != a[3]); };
+    struct Case {
+        const char* name;
+        BDD cube;
+        std::vector<int> vars;
+    };
+    const Case cases[] = {
+        {"empty cube", mgr.bddOne(), {}},
+        {"x1", x1, {1}},
+        {"x2 x3", x2 * x3, {2, 3}},
+        {"all", x0 * x1 * x2 * x3, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        const Truth exists = [&](const Assignment& a) {
+            for (unsigned bits = 0; bits < (1u << c.vars.size()); ++bits) {
+                Assignment b = a;
+                for (size_t i = 0; i < c.vars.size(); ++i)
+                    b[static_cast<size_t>(c.vars[i])] = (bits >> i) & 1u;
+                if (truth(b))
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_EQ(mismatch(mgr, f.ExistAbstract(c.cube), exists), "") << c.name;
+        EXPECT_EQ(mismatch(mgr, f.AndAbstract(!x0 + x3, c.cube),
+                           [&](const Assignment& a) {
+                               for (unsigned bits = 0; bits < (1u << c.vars.size()); ++bits) {
+                                   Assignment b = a;
+                                   for (size_t i = 0; i < c.vars.size(); ++i)
+                                       b[static_cast<size_t>(c.vars[i])] = (bits >> i) & 1u;
+                                   if (truth(b) && (!b[0] || b[3]))
+                                       return true;
+                               }
+                               return false;
+                           }),
+                  "")
+            << "and-abstract " << c.name;
+    }
+}
+
+TEST_F(DdTest, SwapVariablesExchangesBothDirectionsAtOnce)
+{
+    // f mentions both vectors, so a one-way replacement would be caught.
+    const BDD f = x0 * !x1 + x2 * x3 * !x0;
+    const Truth truth = [](const Assignment& a) { return (a[0] && !a[1]) || (a[2] && a[3] && !a[0]); };
+    const std::vector<BDD> from{x0, x2}, to{x1, x3};
+    const Truth swapped = [&](const Assignment& a) {
+        Assignment b = a;
+        b[0] = a[1];
+        b[1] = a[0];
+        b[2] = a[3];
+        b[3] = a[2];
+        return truth(b);
+    };
+    EXPECT_EQ(mismatch(mgr, f.SwapVariables(from, to), swapped), "");
+    const VarPairing pairing(from, to);
+    EXPECT_EQ(f.SwapVariables(pairing), f.SwapVariables(from, to));
+    EXPECT_EQ(f.SwapVariables(pairing).SwapVariables(pairing), f);
+    EXPECT_EQ(f.SwapVariables({}, {}), f);
+}
+
+// A member of f over exactly vars: one assignment of vars satisfies m, m does
+// not depend on any other variable, and every completion of it lies in f.
+std::string checkMinterm(Cudd& mgr, const BDD& f, const BDD& m, const std::vector<int>& vars)
+{
+    int satisfied = 0;
+    for (const Assignment& a : allAssignments(mgr)) {
+        if (!m.Eval(a))
+            continue;
+        if (!f.Eval(a))
+            return "an assignment of the pick lies outside the set";
+        ++satisfied;
+    }
+    if (satisfied != 1 << (kVars - static_cast<int>(vars.size())))
+        return "the pick fixes " + std::to_string(satisfied) + " assignments, not a single one over the variables";
+    return "";
+}
+
+TEST_F(DdTest, PickOneMintermGivesMembersOverExactlyTheVariables)
+{
+    struct Case {
+        const char* name;
+        BDD f;
+        std::vector<int> vars;
+    };
+    const Case cases[] = {
+        {"true over all", mgr.bddOne(), {0, 1, 2, 3}},
+        {"literal, others free", x1, {0, 1, 2, 3}},
+        {"set over its own support", x0 * x1 + !x0 * !x2, {0, 1, 2}},
+        {"one state", x0 * !x1 * x2 * !x3, {0, 1, 2, 3}},
+        {"vars in another order", x0 ^ x3, {3, 2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<BDD> vars;
+        for (int v : c.vars)
+            vars.push_back(mgr.bddVar(v));
+        for (int round = 0; round < 8; ++round)
+            EXPECT_EQ(checkMinterm(mgr, c.f, c.f.PickOneMinterm(vars), c.vars), "") << c.name;
+    }
+    EXPECT_TRUE(mgr.bddZero().PickOneMinterm({x0, x1}).IsZero());
+}
+
+TEST_F(DdTest, PickingAndRemovingListsEveryMemberOnce)
+{
+    const BDD f = x0 * x1 + !x2 * x3 + (x0 ^ x2);
+    std::vector<BDD> vars{x0, x1, x2, x3};
+    int expected = 0;
+    for (const Assignment& a : allAssignments(mgr))
+        expected += f.Eval(a);
+    BDD rest = f;
+    BDD seen = mgr.bddZero();
+    int picks = 0;
+    while (!rest.IsZero() && picks <= 16) {
+        const BDD m = rest.PickOneMinterm(vars);
+        EXPECT_TRUE((m * seen).IsZero());
+        seen += m;
+        rest -= m;
+        ++picks;
+    }
+    EXPECT_EQ(picks, expected);
+    EXPECT_EQ(seen, f);
+}
+
+TEST_F(DdTest, PickOneMintermProjectsVariablesOutsideTheList)
+{
+    const BDD m = (x0 * x3).PickOneMinterm({x0, x1});  // x3 not listed
+    EXPECT_TRUE(m == x0 * x1 || m == x0 * !x1);
+}
+
+// The pick sequence must not depend on the run: a child process (this test
+// binary again) writes the sequence it picks into a file; two children must
+// agree. In the child, the environment names the file.
+TEST_F(DdTest, PickSequenceIsTheSameInEveryRun)
+{
+    const char* out = std::getenv("KORVANE_PICK_SEQUENCE_FILE");
+    if (out != nullptr) {
+        std::vector<BDD> vars;
+        for (int v = 40; v < 48; ++v)
+            vars.push_back(mgr.bddVar(v));
+        BDD rest = mgr.bddOne();
+        std::ofstream file(out);
+        for (int i = 0; i < 64; ++i) {
+            const BDD m = rest.PickOneMinterm(vars);
+            for (int v = 40; v < 48; ++v)
+                file << ((m * mgr.bddVar(v)).IsZero() ? '0' : '1');
+            file << '\n';
+            rest -= m;
+        }
+        return;
+    }
+    std::string sequences[2];
+    for (int run = 0; run < 2; ++run) {
+        char name[] = "/tmp/korvane-picks-XXXXXX";
+        const int fd = mkstemp(name);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        const std::string command = std::string("KORVANE_PICK_SEQUENCE_FILE=") + name +
+                                    " /proc/" + std::to_string(getpid()) +
+                                    "/exe --gtest_filter=DdTest.PickSequenceIsTheSameInEveryRun >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::ifstream file(name);
+        std::stringstream text;
+        text << file.rdbuf();
+        sequences[run] = text.str();
+        std::remove(name);
+    }
+    EXPECT_EQ(sequences[0].size(), 64u * 9u);
+    EXPECT_EQ(sequences[0], sequences[1]);
+}
+
+TEST_F(DdTest, PrintMintermWritesOneLinePerPathInIndexOrder)
+{
+    const std::string rest(static_cast<size_t>(mgr.ReadSize() - kVars), '-');
+    struct Case {
+        const char* name;
+        BDD f;
+        std::string dump;
+    };
+    const Case cases[] = {
+        {"false", mgr.bddZero(), ""},
+        {"true", mgr.bddOne(), "----" + rest + " 1\n"},
+        {"one state", x0 * !x2 * x3, "1-01" + rest + " 1\n"},
+        {"two paths, 0 branch first", x1 + x3, "-0-1" + rest + " 1\n-1--" + rest + " 1\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        std::cout << "before ";  // must come out first
+        c.f.PrintMinterm();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "before " + c.dump) << c.name;
+    }
+}
+
+TEST_F(DdTest, ManagersShareTheOneStore)
+{
+    Cudd* other = new Cudd();
+    EXPECT_GE(other->ReadSize(), kVars);
+    EXPECT_EQ(other->bddVar(2), x2);
+    const BDD kept = other->bddVar(1) * x0;
+    delete other;
+    EXPECT_EQ(kept, x1 * x0);
+    Cudd third(kVars + 60);
+    EXPECT_GE(third.ReadSize(), kVars + 60);
+}
+
+// (x_i <-> y_i) for i < n with all x above all y: exponential in that order,
+// linear once each y sits next to its x.
+BDD badlyOrderedEquality(Cudd& mgr, int base, int n)
+{
+    BDD f = mgr.bddOne();
+    for (int i = 0; i < n; ++i)
+        f *= !(mgr.bddVar(base + i) ^ mgr.bddVar(base + n + i));
+    return f;
+}
+
+std::vector<int> levels(Cudd& mgr)
+{
+    std::vector<int> perm;
+    for (int v = 0; v < mgr.ReadSize(); ++v)
+        perm.push_back(mgr.ReadPerm(v));
+    return perm;
+}
+
+TEST_F(DdTest, ReorderingSiftsAboveTheMinimumAndKeepsEverySet)
+{
+    const int base = 100, n = 12;  // about 12000 nodes
+    const BDD f = badlyOrderedEquality(mgr, base, n);
+    const BDD g = mgr.bddVar(base) * !mgr.bddVar(base + 2 * n - 1) + mgr.bddVar(base + 5);
+    const int before = f.nodeCount();
+    ASSERT_GT(before, 10000);
+    // A pairing built before the reordering must still exchange the same
+    // variables after it.
+    const std::vector<BDD> xs{mgr.bddVar(base), mgr.bddVar(base + 1)}, ys{mgr.bddVar(base + n), mgr.bddVar(base + 7)};
+    const VarPairing pairing(xs, ys);
+    const BDD swappedBefore = g.SwapVariables(pairing);
+
+    mgr.ReduceHeap(CUDD_REORDER_SIFT, 10000);
+    EXPECT_LT(f.nodeCount(), before / 10) << "sifting did not run";
+    EXPECT_EQ(f, badlyOrderedEquality(mgr, base, n));
+    EXPECT_EQ(g, mgr.bddVar(base) * !mgr.bddVar(base + 2 * n - 1) + mgr.bddVar(base + 5));
+    EXPECT_EQ(g.SwapVariables(pairing), swappedBefore);
+    EXPECT_EQ(g.SwapVariables(xs, ys), swappedBefore);
+    EXPECT_EQ(swappedBefore, mgr.bddVar(base + n) * !mgr.bddVar(base + 2 * n - 1) + mgr.bddVar(base + 5));
+    std::mt19937 random(7);
+    for (int round = 0; round < 500; ++round) {
+        Assignment a(static_cast<size_t>(mgr.ReadSize()), false);
+        for (int i = 0; i < n; ++i) {
+            a[static_cast<size_t>(base + i)] = random() & 1u;
+            a[static_cast<size_t>(base + n + i)] = round % 2 ? bool(random() & 1u) : bool(a[static_cast<size_t>(base + i)]);
+        }
+        bool equal = true;
+        for (int i = 0; i < n; ++i)
+            equal = equal && a[static_cast<size_t>(base + i)] == a[static_cast<size_t>(base + n + i)];
+        ASSERT_EQ(f.Eval(a), equal);
+    }
+}
+
+TEST_F(DdTest, ReorderingIsSkippedBelowTheMinimum)
+{
+    const int base = 200, n = 5;
+    const BDD f = badlyOrderedEquality(mgr, base, n);
+    const int before = f.nodeCount();
+    const std::vector<int> order = levels(mgr);
+    mgr.ReduceHeap(CUDD_REORDER_SIFT, 10000);
+    EXPECT_EQ(levels(mgr), order);
+    EXPECT_EQ(f.nodeCount(), before);
+    // Variables created late can be sifted too.
+    mgr.ReduceHeap(CUDD_REORDER_SIFT, 0);
+    EXPECT_LT(f.nodeCount(), before);
+    EXPECT_EQ(f, badlyOrderedEquality(mgr, base, n));
+}
+
+TEST_F(DdTest, LibraryPrintsNothingOnStandardOutput)
+{
+    testing::internal::CaptureStdout();
+    {
+        // Far more nodes than the initial table holds: collections and
+        // resizes happen, then a reordering.
+        const BDD f = badlyOrderedEquality(mgr, 300, 17);
+        EXPECT_GT(f.nodeCount(), 300000);
+        mgr.ReduceHeap(CUDD_REORDER_SIFT, 10000);
+        EXPECT_EQ(f, badlyOrderedEquality(mgr, 300, 17));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(DdTest, MisuseAbortsWithTheLibraryMessage)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> misuse;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"swap vectors of different length", [&] { x0.SwapVariables({x0, x1}, {x2}); },
+         "Mismatch in size of variable sets"},
+        {"swap with a non-variable", [&] { x0.SwapVariables({x0 * x1}, {x2}); }, "Unknown variable"},
+        {"pick over a negative literal", [&] { x0.PickOneMinterm({!x1}); }, "Unknown variable"},
+        {"node limit", [&] { x0.ExistAbstract(x1, 5); }, "Bad size argument"},
+        {"negative variable index", [&] { mgr.bddVar(-1); }, "Unknown variable"},
+    };
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    for (const Case& c : cases)
+        EXPECT_DEATH(c.misuse(), c.message) << c.name;
+}
+
+}  // namespace

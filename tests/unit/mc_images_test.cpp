@@ -1,0 +1,111 @@
+// The image and the two existential preimages against brute force, for both
+// forms of the transition relation and for restricted context sets.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/unit/mc_systems.h"
+
+namespace {
+
+using namespace mctest;
+
+// Argument sets: empty, all states, every single state and a few random ones.
+std::vector<MaskSet> argumentSets(const Model& m)
+{
+    std::vector<MaskSet> sets = {{}, m.allStates()};
+    for (Mask w : m.allStates())
+        sets.push_back({w});
+    std::mt19937 gen(7);
+    for (int i = 0; i < 6; ++i) {
+        MaskSet s;
+        for (Mask w : m.allStates())
+            if (gen() % 3 == 0)
+                s.insert(w);
+        sets.push_back(s);
+    }
+    return sets;
+}
+
+// Context sets: none, every context, each single context and each pair.
+std::vector<MaskSet> contextSets(const Model& m)
+{
+    const std::vector<Mask> cs = m.contexts();
+    std::vector<MaskSet> sets = {{}, MaskSet(cs.begin(), cs.end())};
+    for (size_t i = 0; i < cs.size(); ++i) {
+        sets.push_back({cs[i]});
+        for (size_t j = i + 1; j < cs.size(); ++j)
+            sets.push_back({cs[i], cs[j]});
+    }
+    return sets;
+}
+
+struct ImagesTest : ::testing::TestWithParam<bool> {};
+
+TEST_P(ImagesTest, MatchBruteForce)
+{
+    for (const SystemText& sys : {handWorked(), twoEntities(), noEntities(), fixedPoint(), noInitial()}) {
+        Model m(sys, GetParam());
+        for (const MaskSet& s : argumentSets(m)) {
+            const BDD set = m.states(s);
+            EXPECT_EQ(m.decode(m.mc.getSucc(set)), m.image(s));
+            const std::vector<Mask> every = m.contexts();
+            EXPECT_EQ(m.decode(m.mc.getPreE(set)), m.preimage(s, MaskSet(every.begin(), every.end())));
+            for (const MaskSet& k : contextSets(m)) {
+                const BDD contexts = m.contextSet(k);
+                EXPECT_EQ(m.decode(m.mc.getPreEctx(set, &contexts)), m.preimage(s, k));
+            }
+        }
+        // Every state has a successor under every context.
+        const BDD all = m.states(m.allStates());
+        EXPECT_TRUE(m.mc.getPreE(all) == all);
+        const BDD one = m.srs.cuddMgr->bddOne();
+        EXPECT_TRUE(m.mc.getPreEctx(all, &one) == all);
+    }
+}
+
+TEST_P(ImagesTest, ImageOfOneStateWithoutContextEntitiesIsOneState)
+{
+    Model m(noEntities(), GetParam());
+    for (Mask w : m.allStates())
+        EXPECT_EQ(m.decode(m.mc.getSucc(m.state(w))), MaskSet{m.result(w)});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRelationForms, ImagesTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "partitioned" : "monolithic"; });
+
+TEST(Images, OneDiagnosticLinePerCallFromLevelTwo)
+{
+    Model m(twoEntities());
+    const BDD s = m.states({0});
+    const BDD k = m.srs.cuddMgr->bddOne();
+    for (unsigned level : {0u, 1u, 2u, 3u}) {
+        m.opts.verbose = level;
+        testing::internal::CaptureStderr();
+        m.mc.getSucc(s);
+        m.mc.getPreE(s);
+        m.mc.getPreEctx(s, &k);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (level < 2)
+            EXPECT_EQ(err, "");
+        else
+            EXPECT_EQ(err,
+                      "ii VERBOSE(2): mc (getSucc:7): Computing successors\n"
+                      "ii VERBOSE(2): mc (getPreE:28): Computing preE\n"
+                      "ii VERBOSE(2): mc (getPreEctx:47): Computing (context-restricted) preE\n");
+    }
+}
+
+TEST(Images, CleanupReleasesTheReachableSetAndIsHarmlessWhenRepeated)
+{
+    Model m(handWorked());
+    m.mc.cleanup();
+    EXPECT_EQ(m.mc.reach, nullptr);
+    m.mc.reach = new BDD(*m.mc.initStates);
+    m.mc.cleanup();
+    EXPECT_EQ(m.mc.reach, nullptr);
+    m.mc.cleanup();
+    EXPECT_EQ(m.mc.reach, nullptr);
+}
+
+}  // namespace
