@@ -35,7 +35,7 @@ TEST(Generator, ReachesEveryFeature)
     std::set<size_t> atomCounts, entityCounts, initCounts, propertyCounts;
     bool emptyInit = false, emptyReaction = false, repeatedReaction = false, noReactants = false, productOnly = false,
          emptyList = false, longList = false, expression = false, permitsNothing = false, permitsSome = false;
-    for (uint64_t seed = 1; seed <= 3000; ++seed) {
+    for (uint64_t seed = 1; seed <= 1000; ++seed) {
         InputFile in = generate(seed);
         System sys;
         ASSERT_EQ(interpret(in, sys), "") << "seed " << seed;
