@@ -6,9 +6,10 @@
 //   difftest --show I [--seed S] [--sets ...]
 //
 // Case I of seed S is always the same file, so a failure is reproduced by its
-// seed and case number (--first I --cases 1). A failing case is shrunk and
-// written to DIR as a case file for cli_runner; the exit status is 1 when any
-// case failed.
+// seed and case number (--first I --cases 1). A failing case is written to
+// DIR as a case file for cli_runner, shrunk first (with at most RUNS runs of
+// the program) for the first ten failures of a run; the exit status is 1 when
+// any case failed.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -142,16 +143,23 @@ Case makeCase(uint64_t seed, uint64_t index)
     return {ref::generate(s), s % 5 == 0 ? 0 : s};
 }
 
+// Failures shrunk in one run; when a fault makes most cases fail, shrinking
+// them all would take long and tell nothing more.
+const unsigned kShrunkFailures = 10;
+std::atomic<unsigned> failuresSeen{0};
+
 // Checks one case with every option set; returns the report of its first
-// failure (empty when it passed) after writing the shrunk case.
+// failure (empty when it passed) after writing the case.
 std::string checkCase(const Settings& settings, const std::string& dir, uint64_t index)
 {
     Case c = makeCase(settings.seed, index);
     ref::System sys;
     std::string invalid = ref::interpret(c.file, sys);
     std::string origin = "seed " + std::to_string(settings.seed) + " case " + std::to_string(index);
-    if (!invalid.empty())
-        return origin + ": the generator wrote an unusable file: " + invalid;
+    if (!invalid.empty()) {
+        ++failuresSeen;
+        return "FAIL " + origin + ": the generator wrote an unusable file: " + invalid;
+    }
 
     const std::string text = ref::writeInput(c.file, c.style);
     for (const Flags& flags : settings.sets) {
@@ -163,13 +171,18 @@ std::string checkCase(const Settings& settings, const std::string& dir, uint64_t
         ref::Runner run = [&](const ref::Failure& f) {
             return runKorvane(settings.korvane, dir, ref::writeInput(f.file, f.style), f.flags);
         };
-        ref::Failure small = ref::shrink({c.file, c.style, flags}, run, settings.budget);
+        ref::Failure small{c.file, c.style, flags};
+        std::string written = origin;
+        if (failuresSeen++ < kShrunkFailures) {
+            small = ref::shrink(small, run, settings.budget);
+            written += ", shrunk";
+        }
         Outcome smallActual = run(small);
         std::string path =
             settings.outDir + "/seed" + std::to_string(settings.seed) + "-case" + std::to_string(index) + ".case";
-        std::string caseText = ref::regressionCase(small, origin, smallActual);
+        std::string caseText = ref::regressionCase(small, written, smallActual);
         std::ofstream(path) << caseText;
-        return "FAIL " + origin + ": korvane " + joined(flags) + ": " + what + "\n  shrunk case: " + path;
+        return "FAIL " + origin + ": korvane " + joined(flags) + ": " + what + "\n  case: " + path;
     }
     return "";
 }
@@ -259,7 +272,6 @@ int main(int argc, char** argv)
         usage("cannot create " + settings.outDir);
 
     std::atomic<uint64_t> nextCase{settings.first};
-    std::atomic<unsigned> failures{0};
     std::mutex print;
     auto worker = [&] {
         char dirTemplate[] = "/tmp/difftest.XXXXXX";
@@ -272,7 +284,6 @@ int main(int argc, char** argv)
             std::string report = checkCase(settings, dir, i);
             if (report.empty())
                 continue;
-            ++failures;
             std::lock_guard<std::mutex> lock(print);
             std::cout << report << std::endl;
         }
@@ -286,7 +297,7 @@ int main(int argc, char** argv)
     for (std::thread& t : threads)
         t.join();
 
-    std::cout << "difftest: seed " << settings.seed << ": " << settings.cases << " cases, " << failures << " failed"
+    std::cout << "difftest: seed " << settings.seed << ": " << settings.cases << " cases, " << failuresSeen << " failed"
               << std::endl;
-    return failures == 0 ? 0 : 1;
+    return failuresSeen == 0 ? 0 : 1;
 }

@@ -28,11 +28,11 @@ bool isStateLine(const std::string& line)
     return line.size() >= 3 && line.compare(0, 2, "{ ") == 0 && line.back() == '}';
 }
 
-const char* const kHeader = "Successors of ";
+const std::string kHeader = "Successors of ";
 
 bool isHeader(const std::string& line)
 {
-    return line.compare(0, 14, kHeader) == 0 && line.size() > 15 && line.back() == ':';
+    return line.size() > kHeader.size() + 1 && line.compare(0, kHeader.size(), kHeader) == 0 && line.back() == ':';
 }
 
 // "missing { a }, { b }; unexpected { c }", at most a few of each.
@@ -119,7 +119,7 @@ std::string mismatch(const Expectation& expected, const Outcome& actual)
     if (expected.successors) {
         std::map<std::string, std::set<std::string>> blocks;
         while (i < lines.size() && isHeader(lines[i])) {
-            std::string state = lines[i].substr(14, lines[i].size() - 15);
+            std::string state = lines[i].substr(kHeader.size(), lines[i].size() - kHeader.size() - 1);
             if (blocks.count(state))
                 return "-t lists the successors of " + state + " twice";
             std::set<std::string>& succ = blocks[state];
@@ -389,7 +389,7 @@ std::string regressionCase(const Failure& failure, const std::string& origin, co
         args += flag + " ";
     args += "model.rs";
 
-    std::string text = "# Found by the differential test (" + origin + "), then shrunk.\n";
+    std::string text = "# Found by the differential test (" + origin + ").\n";
     text += "# korvane " + args + ": " + mismatch(expected, actual) + "\n";
     text += commented("Its standard output", actual.out);
     text += commented("Its standard error", actual.err);

@@ -57,7 +57,8 @@ using Runner = std::function<Outcome(const Failure&)>;
 Failure shrink(const Failure& failure, const Runner& run, int budget);
 
 // A case file for the command-line runner (model file model.rs) whose
-// comment lines hold `origin`, what differed and the actual output.
+// comment lines hold `origin` (where the case comes from), what differed and
+// the actual output.
 std::string regressionCase(const Failure& failure, const std::string& origin, const Outcome& actual);
 
 } // namespace ref
