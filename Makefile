@@ -1,17 +1,23 @@
 # Korvane: set-up, build and test from a fresh clone.
 #   make run    install what is missing, build, run korvane on a bundled example
 #   make test   install what is missing, build (normal and sanitizer), run every test
-#   make fuzz   fuzz the front end for SECONDS seconds (FUZZ_JOBS worker processes)
+#   make difftest N=10000 [SEED=1]
+#               compare korvane with the reference checker on N generated files
+#   make fuzz SECONDS=600 [FUZZ_JOBS=8]
+#               fuzz the front end (FUZZ_JOBS worker processes)
 
+MAKEFLAGS += --no-print-directory
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD    ?= build
 ASAN     ?= build-asan
 EXAMPLE  ?= examples/lac-operon.rs
+N        ?= 1000
+SEED     ?= 1
 FUZZ     ?= build-fuzz
 SECONDS  ?= 60
 FUZZ_JOBS ?= 1
 
-.PHONY: all deps build asan run test test-normal test-asan fuzz clean
+.PHONY: all deps build asan run test test-normal test-asan difftest fuzz clean
 
 all: build
 
@@ -36,6 +42,10 @@ test-asan: asan
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
 test: test-normal test-asan
+
+difftest: build
+	./$(BUILD)/difftest --korvane ./$(BUILD)/korvane --cases $(N) --seed $(SEED) --jobs $(JOBS) \
+		--out $(BUILD)/difftest-failures
 
 fuzz:
 	@sh tests/fuzz/fuzz.sh $(FUZZ) $(SECONDS) $(FUZZ_JOBS)
