@@ -5,6 +5,8 @@
 #               compare korvane with the reference checker on N generated files
 #   make fuzz SECONDS=600 [FUZZ_JOBS=8]
 #               fuzz the front end (FUZZ_JOBS worker processes)
+#   make memcheck
+#               run the command-line cases with the program under valgrind's memcheck
 
 MAKEFLAGS += --no-print-directory
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
@@ -16,8 +18,9 @@ SEED     ?= 1
 FUZZ     ?= build-fuzz
 SECONDS  ?= 60
 FUZZ_JOBS ?= 1
+MEMCHECK ?= build-memcheck
 
-.PHONY: all deps build asan run test test-normal test-asan difftest fuzz clean
+.PHONY: all deps build asan run test test-normal test-asan difftest fuzz memcheck clean
 
 all: build
 
@@ -50,5 +53,11 @@ difftest: build
 fuzz:
 	@sh tests/fuzz/fuzz.sh $(FUZZ) $(SECONDS) $(FUZZ_JOBS)
 
+memcheck: deps
+	@./scripts/install-deps.sh valgrind
+	@cmake -S . -B $(MEMCHECK) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(MEMCHECK) -j $(JOBS) --target korvane cli_runner
+	@sh tests/memcheck/memcheck.sh $(MEMCHECK)
+
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(MEMCHECK)
