@@ -8,7 +8,7 @@
 //   - the formula text parsed again as a property must give the same text
 //     and the same fragment test (anything else aborts: a finding);
 //   - for inputs of up to kTracedBytes bytes, the parse once more with both
-//     debug traces on.
+//     debug traces on and the model's diagnostics at verbosity 3.
 // The driver reads every input as standard input (file name "-"): the C
 // stream stdin is pointed at the input's bytes in memory while it parses.
 //
@@ -132,6 +132,7 @@ struct Parsed {
 Parsed parseInput(const std::string& text, bool traces, bool print)
 {
     Options opts;
+    opts.verbose = traces ? 3 : 0;
     RctSys rs;
     rs.opts = &opts;
     rsin_driver driver(&rs);
