@@ -14,7 +14,7 @@
 //
 // A run ends at its first fatal error with exit(). Here fatalError (the
 // only way the stages above end a run, besides the scanner's own fatal
-// errors, which a readable file cannot reach) throws instead, and the
+// errors, which an input in memory cannot reach) throws instead, and the
 // harness closes the scanner's input, so that the next input starts fresh.
 //
 // The program keeps its formula trees until the process ends. In one
