@@ -9,6 +9,8 @@
 //   argv0: korvane              argv[0] for the program (default korvane)
 //   setup: SHELL COMMAND        run with /bin/sh in the case's directory first (repeatable)
 //   skip-if: SHELL COMMAND      after the setup: when it exits 0, the case is skipped (exit 77)
+//   stdout-to: PATH             the program's standard output goes to PATH (e.g. /dev/full)
+//                               instead of being captured; expect no stdout section then
 //   --- file NAME [MODS]        a file created in the case's directory
 //   --- stdin [MODS]            standard input (default: empty); "--- stdin closed" closes it
 //   --- stdout [MODS]           expected standard output (absent: must be empty)
@@ -64,6 +66,7 @@ struct Case {
     std::vector<std::string> args;
     int exitStatus = 0;
     std::string argv0 = "korvane";
+    std::string stdoutTo;  // empty: captured
     std::vector<std::string> setup;
     std::vector<std::string> skipIf;
     std::vector<Section> sections;
@@ -201,6 +204,8 @@ Case readCase(const std::string& path)
             result.args = splitArgs(value);
         else if (key == "exit")
             result.exitStatus = std::stoi(value);
+        else if (key == "stdout-to")
+            result.stdoutTo = value;
         else if (key == "argv0")
             result.argv0 = value;
         else if (key == "setup")
@@ -372,7 +377,8 @@ int main(int argc, char** argv)
             dup2(in, 0);
             close(in);
         }
-        int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int out = testCase.stdoutTo.empty() ? open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                                            : open(testCase.stdoutTo.c_str(), O_WRONLY);
         int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
