@@ -2,14 +2,26 @@
 #   make run    install what is missing, build, run korvane on a bundled example
 #   make test   install what is missing, build (normal and sanitizer), run every test
 #   make bench  build, run the benchmarks (bench/run.py; BENCH_ARGS passes options to it)
+#   make difftest N=10000 [SEED=1]
+#               compare korvane with the reference checker on N generated files
+#   make fuzz SECONDS=600 [FUZZ_JOBS=8]
+#               fuzz the front end (FUZZ_JOBS worker processes)
+#   make memcheck
+#               run the command-line cases with the program under valgrind's memcheck
 
 MAKEFLAGS += --no-print-directory
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD    ?= build
 ASAN     ?= build-asan
 EXAMPLE  ?= examples/lac-operon.rs
+N        ?= 1000
+SEED     ?= 1
+FUZZ     ?= build-fuzz
+SECONDS  ?= 60
+FUZZ_JOBS ?= 1
+MEMCHECK ?= build-memcheck
 
-.PHONY: all deps build asan run test test-normal test-asan bench clean
+.PHONY: all deps build asan run test test-normal test-asan bench difftest fuzz memcheck clean
 
 all: build
 
@@ -38,5 +50,18 @@ test: test-normal test-asan
 bench: build
 	python3 bench/run.py --korvane $(BUILD)/korvane $(BENCH_ARGS)
 
+difftest: build
+	./$(BUILD)/difftest --korvane ./$(BUILD)/korvane --cases $(N) --seed $(SEED) --jobs $(JOBS) \
+		--out $(BUILD)/difftest-failures
+
+fuzz:
+	@sh tests/fuzz/fuzz.sh $(FUZZ) $(SECONDS) $(FUZZ_JOBS)
+
+memcheck: deps
+	@./scripts/install-deps.sh valgrind
+	@cmake -S . -B $(MEMCHECK) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(MEMCHECK) -j $(JOBS) --target korvane cli_runner
+	@sh tests/memcheck/memcheck.sh $(MEMCHECK)
+
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(MEMCHECK)

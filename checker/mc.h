@@ -90,7 +90,9 @@ private:
     void endMeasure();
     // Every initial state lies in the given set.
     bool holdsInitially(const BDD& satisfying) const;
-    BDD statesAU(const FormRSCTL* f, bool restricted);
+    // One node of the evaluation, from the values of its operands.
+    BDD combine(const FormRSCTL* f, const BDD& a, const BDD& b);
+    BDD statesAU(const FormRSCTL* f, const BDD& a, const BDD& b);
 };
 
 #endif

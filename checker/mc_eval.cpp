@@ -5,75 +5,91 @@
 //
 // A node with two operands evaluates its second operand first; the order
 // shows in the preimages' diagnostic lines. Nothing is cached.
+//
+// The tree is walked with an explicit stack of values rather than by
+// recursion, so a formula nested to any depth the parser accepts is
+// evaluated without running out of call stack.
+#include <utility>
+#include <vector>
+
 #include "checker/mc.h"
 #include "formula/formrsctl.h"
+#include "formula/tree_walk.h"
 
-BDD ModelChecker::getStatesRSCTL(const FormRSCTL* f)
+BDD ModelChecker::getStatesRSCTL(const FormRSCTL* root)
+{
+    // Each node after its operands, the second operand's subtree first; so
+    // when a node comes, its first operand's value is on top of the stack
+    // and the second operand's value right below it.
+    const std::vector<const FormRSCTL*> nodes = preorder(root);
+    std::vector<BDD> values;
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        const FormRSCTL* f = *it;
+        BDD a, b;
+        const int n = f->operands();
+        if (n >= 1) {
+            a = std::move(values.back());
+            values.pop_back();
+        }
+        if (n == 2) {
+            b = std::move(values.back());
+            values.pop_back();
+        }
+        values.push_back(combine(f, a, b));
+    }
+    return values.back();
+}
+
+// The states of one node from the values of its operands a and b.
+BDD ModelChecker::combine(const FormRSCTL* f, const BDD& a, const BDD& b)
 {
     const BDD& r = *reach;
     const BDD* k = f->actionsBDD;
-    auto first = [this, f] { return getStatesRSCTL(f->arg[0]); };
-    auto second = [this, f] { return getStatesRSCTL(f->arg[1]); };
-    // Not (the first operand), within the reachable states.
-    auto firstFails = [&] { return !first() * r; };
-
     switch (f->oper) {
     case RSCTL_ATOM:
         return *f->atomBDD * r;
-    case RSCTL_AND: {
-        BDD b = second();
-        return first() * b;
-    }
-    case RSCTL_OR: {
-        BDD b = second();
-        return first() + b;
-    }
-    case RSCTL_XOR: {
-        BDD b = second();
-        return first() ^ b;
-    }
+    case RSCTL_AND:
+        return a * b;
+    case RSCTL_OR:
+        return a + b;
+    case RSCTL_XOR:
+        return a ^ b;
     case RSCTL_NOT:
-        return firstFails();
-    case RSCTL_IMPLIES: {
-        BDD b = second();
-        return firstFails() + b;
-    }
+        return !a * r;
+    case RSCTL_IMPLIES:
+        return (!a * r) + b;
     case RSCTL_EG:
-        return statesEG(first());
-    case RSCTL_EU: {
-        BDD b = second();
-        return statesEU(first(), b);
-    }
+        return statesEG(a);
+    case RSCTL_EU:
+        return statesEU(a, b);
     case RSCTL_EX:
-        return getPreE(first()) * r;
+        return getPreE(a) * r;
     case RSCTL_EF:
-        return statesEF(first());
+        return statesEF(a);
     case RSCTL_AG:
-        return !statesEF(firstFails()) * r;
+        return !statesEF(!a * r) * r;
     case RSCTL_AU:
-        return statesAU(f, false);
+        return statesAU(f, a, b);
     case RSCTL_AX:
-        return !getPreE(firstFails()) * r;
+        return !getPreE(!a * r) * r;
     case RSCTL_AF:
-        return !statesEG(firstFails()) * r;
+        return !statesEG(!a * r) * r;
     case RSCTL_EG_ACT:
-        return statesEGctx(k, first());
-    case RSCTL_EU_ACT: {
-        BDD b = second();
-        return statesEUctx(k, first(), b);
-    }
+        return statesEGctx(k, a);
+    case RSCTL_EU_ACT:
+        return statesEUctx(k, a, b);
     case RSCTL_EX_ACT:
-        return getPreEctx(first(), k) * r;
+        return getPreEctx(a, k) * r;
     case RSCTL_EF_ACT:
-        return statesEFctx(k, first());
+        return statesEFctx(k, a);
     case RSCTL_AG_ACT:
-        return !statesEFctx(k, firstFails()) * r;
+        return !statesEFctx(k, !a * r) * r;
     case RSCTL_AU_ACT:
-        return statesAU(f, true);
+        return statesAU(f, a, b);
     case RSCTL_AX_ACT:
-        return !getPreEctx(firstFails(), k) * r;
+        return !getPreEctx(!a * r, k) * r;
     case RSCTL_AF_ACT:
-        return !statesEGctx(k, firstFails()) * r;
+        return !statesEGctx(k, !a * r) * r;
     default:
         return cuddMgr->bddZero();
     }
@@ -82,12 +98,13 @@ BDD ModelChecker::getStatesRSCTL(const FormRSCTL* f)
 // A[a U b] = not E[not b U (not a and not b)] and not EG not b, within the
 // reachable states; restricted, every fixpoint ranges over the node's
 // contexts. The EG fixpoint is skipped when the first part is empty.
-BDD ModelChecker::statesAU(const FormRSCTL* f, bool restricted)
+BDD ModelChecker::statesAU(const FormRSCTL* f, const BDD& a, const BDD& b)
 {
     const BDD& r = *reach;
+    const bool restricted = f->oper == RSCTL_AU_ACT;
     const BDD* contexts = f->actionsBDD;
-    BDD nb = !getStatesRSCTL(f->arg[1]) * r;
-    BDD na = !getStatesRSCTL(f->arg[0]) * r;
+    BDD nb = !b * r;
+    BDD na = !a * r;
     BDD until = restricted ? statesEUctx(contexts, nb, nb * na) : statesEU(nb, nb * na);
     BDD result = !until * r;
     if (!result.IsZero()) {

@@ -56,6 +56,8 @@ struct BoolContexts {
     BoolContexts* arg[2] = {nullptr, nullptr};
     std::string entityName;
 
+    // How many elements of arg the node's kind takes (0 for an unknown kind).
+    int operands() const;
     std::string toStr() const;
     // The contexts satisfying the expression: a set over the context variables.
     BDD getBDD(const SymRS* srs) const;
@@ -71,6 +73,10 @@ struct FormRSCTL {
     ContextList* actionSets = nullptr;   // restricted quantifiers written with [ ]
     BDD* actionsBDD = nullptr;           // restricted quantifiers: the permitted contexts
     BoolContexts* boolContexts = nullptr;  // restricted quantifiers written with < >
+
+    // How many elements of arg the node's code takes (0 for an unknown code).
+    int operands() const;
+    bool isRestricted() const;
 
     std::string toStr() const;
     std::string getActionsStr() const;

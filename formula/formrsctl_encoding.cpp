@@ -5,7 +5,11 @@
 // first operand before the second; all atoms before any context).
 #include "formula/formrsctl.h"
 
+#include <utility>
+#include <vector>
+
 #include "dd/cudd.h"
+#include "formula/tree_walk.h"
 #include "frontend/messages.h"
 #include "model/rs.h"
 #include "symbolic/symrs.h"
@@ -13,43 +17,6 @@
 namespace {
 
 const char* const kUnit = "formrsctl";
-
-bool isRestricted(uint8_t oper)
-{
-    return (oper >= RSCTL_EG_ACT && oper <= RSCTL_EF_ACT) || (oper >= RSCTL_AG_ACT && oper <= RSCTL_AF_ACT);
-}
-
-// The operands that the node's code takes (atoms and unknown codes take none).
-int operandCount(uint8_t oper)
-{
-    switch (oper) {
-    case RSCTL_NOT:
-    case RSCTL_EG:
-    case RSCTL_EX:
-    case RSCTL_EF:
-    case RSCTL_AG:
-    case RSCTL_AX:
-    case RSCTL_AF:
-    case RSCTL_EG_ACT:
-    case RSCTL_EX_ACT:
-    case RSCTL_EF_ACT:
-    case RSCTL_AG_ACT:
-    case RSCTL_AX_ACT:
-    case RSCTL_AF_ACT:
-        return 1;
-    case RSCTL_AND:
-    case RSCTL_OR:
-    case RSCTL_XOR:
-    case RSCTL_IMPLIES:
-    case RSCTL_EU:
-    case RSCTL_AU:
-    case RSCTL_EU_ACT:
-    case RSCTL_AU_ACT:
-        return 2;
-    default:
-        return 0;
-    }
-}
 
 // An explicit list permits each listed context as a whole: the entities it
 // does not name are absent. "{}" is the context with no entity present.
@@ -69,51 +36,57 @@ BDD listedContexts(const ContextList& contexts, const SymRS* srs)
 
 void FormRSCTL::encodeAtoms(const SymRS* srs)
 {
-    if (oper == RSCTL_ATOM) {
-        atomBDD = new BDD(srs->encAtom_raw(srs->rs->getAtomID(atomName), false));
-        return;
-    }
-    for (int i = 0; i < operandCount(oper); ++i)
-        arg[i]->encodeAtoms(srs);
+    for (FormRSCTL* f : preorder(this))
+        if (f->oper == RSCTL_ATOM)
+            f->atomBDD = new BDD(srs->encAtom_raw(srs->rs->getAtomID(f->atomName), false));
 }
 
 void FormRSCTL::encodeActions(const SymRS* srs)
 {
-    if (isRestricted(oper)) {
-        delete actionsBDD;
-        actionsBDD = new BDD(srs->cuddMgr->bddZero());
+    for (FormRSCTL* f : preorder(this)) {
+        if (!f->isRestricted())
+            continue;
+        delete f->actionsBDD;
+        f->actionsBDD = new BDD(srs->cuddMgr->bddZero());
         // An expression leaves the entities it does not mention free: every
         // full context that satisfies it is permitted. With neither a list
         // nor an expression no context is permitted.
-        if (actionSets != nullptr)
-            *actionsBDD = listedContexts(*actionSets, srs);
-        else if (boolContexts != nullptr)
-            *actionsBDD = boolContexts->getBDD(srs);
+        if (f->actionSets != nullptr)
+            *f->actionsBDD = listedContexts(*f->actionSets, srs);
+        else if (f->boolContexts != nullptr)
+            *f->actionsBDD = f->boolContexts->getBDD(srs);
     }
-    for (int i = 0; i < operandCount(oper); ++i)
-        arg[i]->encodeActions(srs);
 }
 
+// Bottom-up over the expression, the second operand of a node before its
+// first: the order shows in which name a failing lookup reports.
 BDD BoolContexts::getBDD(const SymRS* srs) const
 {
-    switch (oper) {
-    case BCTX_ENTITY:
-        return srs->encActStrAtom(entityName);
-    case BCTX_AND: {
-        BDD right = arg[1]->getBDD(srs);
-        return arg[0]->getBDD(srs) * right;
+    const std::vector<const BoolContexts*> nodes = preorder(this);
+    std::vector<BDD> values;  // the first operand's value on top of the second's
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        const BoolContexts* c = *it;
+        if (c->oper == BCTX_ENTITY) {
+            values.push_back(srs->encActStrAtom(c->entityName));
+            continue;
+        }
+        if (c->operands() == 0)
+            fatalError(kUnit, "getBDD", 77,
+                       "Undefined operator used in Boolean context definition. This should not happen.");
+        BDD left = std::move(values.back());
+        values.pop_back();
+        if (c->oper == BCTX_NOT) {
+            values.push_back(!left);
+            continue;
+        }
+        BDD right = std::move(values.back());
+        values.pop_back();
+        if (c->oper == BCTX_AND)
+            values.push_back(left * right);
+        else if (c->oper == BCTX_OR)
+            values.push_back(left + right);
+        else
+            values.push_back(left ^ right);
     }
-    case BCTX_OR: {
-        BDD right = arg[1]->getBDD(srs);
-        return arg[0]->getBDD(srs) + right;
-    }
-    case BCTX_XOR: {
-        BDD right = arg[1]->getBDD(srs);
-        return arg[0]->getBDD(srs) ^ right;
-    }
-    case BCTX_NOT:
-        return !arg[0]->getBDD(srs);
-    default:
-        fatalError(kUnit, "getBDD", 77, "Undefined operator used in Boolean context definition. This should not happen.");
-    }
+    return values.back();
 }

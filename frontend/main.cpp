@@ -3,6 +3,7 @@
 
 #include <getopt.h>
 
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -152,5 +153,11 @@ int main(int argc, char** argv)
         printStatistics(std::cout, *opts, statLine);
 
     delete opts;
+    // Output that could not be written (a full disk, a closed pipe) means the
+    // run did not complete, whatever it printed.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
+        std::cerr << "korvane: cannot write standard output" << std::endl;
+        return 1;
+    }
     return 0;
 }

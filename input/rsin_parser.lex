@@ -15,13 +15,13 @@
 #include "input/rsin_scanner.h"
 
 using token = yy::rsin_parser::token;
-
+#define YY_READ_BUF_SIZE (number_to_move > 8192 ? number_to_move : 8192)  // see the end of this file
 // Every match first moves the end of the token's range over its bytes.
 #define YY_USER_ACTION yylloc->columns(static_cast<uint32_t>(yyleng));
 %}
 
-/* Non-reentrant, with flex's own buffering: 8192-byte reads, or a line at
-   a time when the input is a terminal. */
+/* Non-reentrant, with flex's own buffering: 8192-byte reads (more within a
+   longer token), or a line at a time when the input is a terminal. */
 %option noyywrap nounput noinput
 %option debug 8bit nodefault warn
 
@@ -91,3 +91,12 @@ using token = yy::rsin_parser::token;
 .                       driver.error(*yylloc, "invalid character");
 
 %%
+
+/* Refills and long tokens. After every refill flex moves the token read so
+   far to the start of the buffer and matches it again from its first byte.
+   With 8192-byte refills a token of n bytes (an identifier, a comment, a run
+   of blanks) would cost about n * n / 16384 steps: a minute for 10 MB. So
+   while a token longer than that is read, YY_READ_BUF_SIZE lets a refill ask
+   for as many bytes as the token holds so far (number_to_move, the length
+   that flex's refill has just moved): the refills double, and every token is
+   matched in time linear in its length. */

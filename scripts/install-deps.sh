@@ -1,10 +1,14 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing Korvane needs, and
 # only those that are missing. Safe to run again: with everything present it
-# installs nothing and says so.
+# installs nothing and says so. With package names as arguments it installs
+# those instead (the fuzz and memcheck runs name their tools this way).
 set -eu
 
 packages="g++ cmake make bison flex libbdd-dev libgtest-dev"
+if [ $# -gt 0 ]; then
+    packages="$*"
+fi
 
 missing=""
 for p in $packages; do
@@ -14,7 +18,7 @@ for p in $packages; do
 done
 
 if [ -z "$missing" ]; then
-    echo "install-deps: all build packages are present ($packages)"
+    echo "install-deps: all packages are present ($packages)"
     exit 0
 fi
 

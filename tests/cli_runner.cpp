@@ -8,6 +8,9 @@
 //   exit: 0                     expected exit status (default 0)
 //   argv0: korvane              argv[0] for the program (default korvane)
 //   setup: SHELL COMMAND        run with /bin/sh in the case's directory first (repeatable)
+//   skip-if: SHELL COMMAND      after the setup: when it exits 0, the case is skipped (exit 77)
+//   stdout-to: PATH             the program's standard output goes to PATH (e.g. /dev/full)
+//                               instead of being captured; expect no stdout section then
 //   --- file NAME [MODS]        a file created in the case's directory
 //   --- stdin [MODS]            standard input (default: empty); "--- stdin closed" closes it
 //   --- stdout [MODS]           expected standard output (absent: must be empty)
@@ -20,6 +23,8 @@
 //   sorted   (stdout/stderr) compare as multisets of lines
 //   pattern  (stdout/stderr) each expected line is a regular expression for its actual line
 //   ignore   (stdout/stderr) do not compare
+//   from=NAME  (stdout/stderr) the expected text is the file NAME of the case's
+//            directory as it stands after the setup (for outputs too large to list)
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,13 +52,23 @@ struct Section {
     std::vector<std::string> mods;
     std::string text;
     bool has(const char* mod) const { return std::find(mods.begin(), mods.end(), mod) != mods.end(); }
+    // The value of a modifier written NAME=VALUE, or an empty string.
+    std::string value(const std::string& mod) const
+    {
+        for (const std::string& m : mods)
+            if (m.rfind(mod + "=", 0) == 0)
+                return m.substr(mod.size() + 1);
+        return "";
+    }
 };
 
 struct Case {
     std::vector<std::string> args;
     int exitStatus = 0;
     std::string argv0 = "korvane";
+    std::string stdoutTo;  // empty: captured
     std::vector<std::string> setup;
+    std::vector<std::string> skipIf;
     std::vector<Section> sections;
 };
 
@@ -189,10 +204,14 @@ Case readCase(const std::string& path)
             result.args = splitArgs(value);
         else if (key == "exit")
             result.exitStatus = std::stoi(value);
+        else if (key == "stdout-to")
+            result.stdoutTo = value;
         else if (key == "argv0")
             result.argv0 = value;
         else if (key == "setup")
             result.setup.push_back(value);
+        else if (key == "skip-if")
+            result.skipIf.push_back(value);
         else
             die("unknown header key " + key);
     }
@@ -308,9 +327,9 @@ int main(int argc, char** argv)
     const std::string dir = dirTemplate;
 
     const Section* stdinSection = nullptr;
-    const Section* stdoutSection = nullptr;
-    const Section* stderrSection = nullptr;
-    for (const Section& section : testCase.sections) {
+    Section* stdoutSection = nullptr;
+    Section* stderrSection = nullptr;
+    for (Section& section : testCase.sections) {
         if (section.kind == "file")
             writeFile(dir + "/" + section.name, section.text);
         else if (section.kind == "stdin")
@@ -324,6 +343,24 @@ int main(int argc, char** argv)
         std::string line = "cd '" + dir + "' && " + command;
         if (std::system(line.c_str()) != 0)
             die("setup failed: " + command);
+    }
+    for (const std::string& command : testCase.skipIf) {
+        std::string line = "cd '" + dir + "' && " + command;
+        if (std::system(line.c_str()) == 0) {
+            std::cout << "skipped: " << command << "\n";
+            std::string cleanup = "rm -rf '" + dir + "'";
+            if (std::system(cleanup.c_str()) != 0)
+                std::cerr << "cli_runner: could not remove " << dir << std::endl;
+            return 77;
+        }
+    }
+    for (Section* section : {stdoutSection, stderrSection}) {
+        if (section == nullptr || section->value("from").empty())
+            continue;
+        const std::string path = dir + "/" + section->value("from");
+        if (access(path.c_str(), R_OK) != 0)
+            die("no expected-output file " + section->value("from") + " after the setup");
+        section->text = readFile(path);
     }
     writeFile(dir + "/.stdin", stdinSection == nullptr ? "" : stdinSection->text);
 
@@ -340,7 +377,8 @@ int main(int argc, char** argv)
             dup2(in, 0);
             close(in);
         }
-        int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int out = testCase.stdoutTo.empty() ? open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                                            : open(testCase.stdoutTo.c_str(), O_WRONLY);
         int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);

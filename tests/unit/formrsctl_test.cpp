@@ -155,4 +155,18 @@ TEST(FormRSCTLDeathTest, RestrictedQuantifierWithoutContext)
                 "happen.\n$");
 }
 
+// The program calls hasOper nowhere, so no command-line row reaches it: a
+// deep chain here must be searched to its bottom without exhausting the
+// call stack, and the text and the fragment test must walk it too.
+TEST(FormRSCTL, DeepChains)
+{
+    FormRSCTL* f = atom("a");
+    for (int i = 0; i < 200000; ++i)
+        f = node(i % 2 == 0 ? RSCTL_NOT : RSCTL_EX, f);
+    EXPECT_TRUE(f->hasOper(RSCTL_ATOM));
+    EXPECT_FALSE(f->hasOper(RSCTL_AG));
+    EXPECT_FALSE(f->isERSCTL());
+    EXPECT_EQ(f->toStr().size(), 100000 * std::string("EX(~)").size() + 1);
+}
+
 }  // namespace
