@@ -3,6 +3,7 @@
 
     python3 bench/run.py [--korvane PATH] [--budget S] [--only W,W] [--sets "-c;-x -c"] [--out DIR]
     python3 bench/run.py --compare OLD NEW [same options]
+    python3 bench/run.py --from-csv FILE [FILE...] [--out DIR]
 
 Generates the reference workloads at growing sizes (the scalable families with
 families.py, and the real models), runs `korvane -c -m OPTIONS FILE` with each
@@ -14,13 +15,16 @@ size finished within the budget by the best option set, and the default
 option set's figures beside it.
 
 With --compare, both builds run every case, and the table shows the time of
-each and the ratio NEW/OLD (below 1: NEW is faster).
+each and the ratio NEW/OLD (below 1: NEW is faster). --jobs runs that many
+series at once (faster, but the runs then share the machine); --from-csv
+writes the tables again from the CSV files of earlier runs.
 
 The verdict of every run is checked against the one that holds by
 construction (where the family knows it) and against the other runs of the
 same case; a disagreement is flagged in the table and makes the exit status 1.
 """
 import argparse
+import concurrent.futures
 import csv
 import os
 import resource
@@ -205,7 +209,11 @@ def main(argv=None):
     ap.add_argument("--families", help="path of families.py (default: ../shared/bench/families.py)")
     ap.add_argument("--models", default=os.path.join(SHARED, "models"), help="folder of the real models")
     ap.add_argument("--out", default=os.path.join(HERE, "results"), help="folder for results.md and results.csv")
+    ap.add_argument("--jobs", type=int, default=1, help="series run at the same time (default 1)")
+    ap.add_argument("--from-csv", nargs="+", metavar="FILE", help="write the tables from earlier results")
     args = ap.parse_args(argv)
+    if args.from_csv:
+        return tables_from_csv(args)
 
     builds = {"new": args.korvane}
     if args.compare:
@@ -223,12 +231,54 @@ def main(argv=None):
 
     all_results = []  # (workload, cases, {options: {(label, size): Result}})
     with tempfile.TemporaryDirectory() as tmp:
-        for name, cases in workloads(args, families, tmp):
-            per_set = {}
-            for options in sets:
-                per_set[options] = run_series(builds, options, cases, args.budget, log)
-            all_results.append((name, cases, per_set))
+        loads = workloads(args, families, tmp)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            futures = {(name, options): pool.submit(run_series, builds, options, cases, args.budget, log)
+                       for name, cases in loads for options in sets}
+            for name, cases in loads:
+                all_results.append((name, cases, {o: futures[(name, o)].result() for o in sets}))
 
+    bad = write_tables(args, builds, sets, all_results)
+    print("tables written to %s" % os.path.join(args.out, "results.md"))
+    return 1 if bad else 0
+
+
+def tables_from_csv(args):
+    """The tables of earlier runs, from their CSV files (rows of later files win)."""
+    rows = []
+    for path in args.from_csv:
+        with open(path, newline="") as f:
+            rows += list(csv.DictReader(f))
+    builds = {}
+    sets, order, cases, per = [], [], {}, {}
+    for row in rows:
+        builds.setdefault(row["build"], row["build"])
+        if row["options"] not in sets:
+            sets.append(row["options"])
+        name = row["workload"]
+        if name not in cases:
+            order.append(name)
+            cases[name] = []
+            per[name] = {}
+        size = int(row["size"]) if row["size"].isdigit() else row["size"]
+        if size not in [c.size for c in cases[name]]:
+            cases[name].append(Case(name, size, "", None))
+        r = Result(row["status"], float(row["user_s"]), float(row["peak_mb"]), row["verdict"])
+        per[name].setdefault(row["options"], {})[(row["build"], size)] = r
+    families = find_families(args.families)
+    all_results = []
+    for name in order:
+        known = [w for w in FAMILY_WORKLOADS if w[0] == name]
+        for c in cases[name]:
+            if known and families is not None and isinstance(c.size, int):
+                c.expected = families.generate(known[0][1], c.size, known[0][2])[3]
+        cases[name].sort(key=lambda c: (isinstance(c.size, str), c.size if isinstance(c.size, int) else 0))
+        for o in sets:
+            per[name].setdefault(o, {})
+        all_results.append((name, cases[name], per[name]))
+    os.makedirs(args.out, exist_ok=True)
+    if set(builds) != {"old", "new"}:
+        builds = {"new": "new"}
     bad = write_tables(args, builds, sets, all_results)
     print("tables written to %s" % os.path.join(args.out, "results.md"))
     return 1 if bad else 0
@@ -305,8 +355,12 @@ def summary(builds, sets, all_results, budget):
     label = "new"
     default = sets[0]
     out = ["## Largest size within %g s\n" % budget,
-           "| workload | size | best option set | time | peak memory | `%s` at that size | ratio |" % default,
-           "|---|---|---|---|---|---|---|"]
+           "Per workload the largest size that some option set finished within the budget, the fastest",
+           "option set at that size, and the default option set `%s` at that size (with its time over" % default,
+           "the best one) and its own largest size.\n",
+           "| workload | size | best option set | time | peak memory | `%s` at that size | ratio | `%s` largest |"
+           % (default, default),
+           "|---|---|---|---|---|---|---|---|"]
     for name, cases, per_set in all_results:
         best = None
         for case in cases:
@@ -316,14 +370,16 @@ def summary(builds, sets, all_results, budget):
                 r, o = min(ok, key=lambda p: p[0].user)
                 best = (case, r, o)
         if best is None:
-            out.append("| %s | none | | | | | |" % name)
+            out.append("| %s | none | | | | | | |" % name)
             continue
         case, r, o = best
         d = per_set[default].get((label, case.size))
         dcell = d.cell() if d else "not run"
-        ratio = "%.1f" % (d.user / r.user) if d and d.status == "ok" and r.user > 0 else ""
-        out.append("| %s | %s | `%s` | %.2f s | %.0f MB | %s | %s |" % (name, case.size, o, r.user, r.peak_mb,
-                                                                   dcell, ratio))
+        ratio = "%.1f" % (d.user / r.user) if d and d.status == "ok" and r.user > 0.005 else ""
+        own = [c for c in cases if (label, c.size) in per_set[default] and per_set[default][(label, c.size)].status == "ok"]
+        largest = "%s (%.2f s)" % (own[-1].size, per_set[default][(label, own[-1].size)].user) if own else "none"
+        out.append("| %s | %s | `%s` | %.2f s | %.0f MB | %s | %s | %s |" % (name, case.size, o, r.user, r.peak_mb,
+                                                                        dcell, ratio, largest))
     return out
 
 
