@@ -38,6 +38,8 @@ constexpr int kMinFreeNodes = 20;       // percent free after a collection, else
 // BuDDy's reordering moves blocks only: every variable is a block of its
 // own unless MakeTreeNode put it into a group (by first index and size).
 std::vector<std::pair<int, int>> groups;
+// Live nodes right after the last sifting of Cudd::ReduceHeap.
+long nodesAfterSifting = 0;
 
 // The blocks for the variables that exist now. BuDDy cannot change the
 // blocks one at a time, so they are rebuilt whenever one is added.
@@ -305,6 +307,7 @@ Cudd::Cudd(unsigned numVars, unsigned, unsigned, unsigned, unsigned long)
 {
     startLibrary();
     ensureVariables(static_cast<int>(numVars));
+    nodesAfterSifting = 0;  // a new manager has not sifted yet
 }
 
 BDD Cudd::bddVar(int index)
@@ -362,13 +365,21 @@ void Cudd::MakeTreeNode(int low, int size)
 
 int Cudd::ReduceHeap(Cudd_ReorderingType, int minsize)
 {
+    // The checks ask for a sifting before every step, and one sifting costs
+    // many steps: BuDDy moves every block through every level, with no bound
+    // on the growth on the way. So, as with automatic reordering, it runs
+    // only when the live nodes reach minsize and twice the number the
+    // previous sifting left.
     // BuDDy does not count dead nodes: the live ones are known only after a
-    // collection, which is needed only when the table could hold minsize.
-    if (bdd_getnodenum() < minsize)
+    // collection, which is needed only when the table could pass the bar.
+    const long bar = std::max<long>(minsize, 2 * nodesAfterSifting);
+    if (bdd_getnodenum() < bar)
         return 1;
     bdd_gbc();
-    if (bdd_getnodenum() < minsize)
+    if (bdd_getnodenum() < bar)
         return 1;
     bdd_reorder(BDD_REORDER_SIFT);
+    bdd_gbc();
+    nodesAfterSifting = bdd_getnodenum();
     return 1;
 }

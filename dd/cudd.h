@@ -167,7 +167,8 @@ public:
     void MakeTreeNode(int low, int size);
 
     // Reorders the variables by sifting single variables (and the groups of
-    // MakeTreeNode), unless fewer than minsize nodes are live. Returns 1.
+    // MakeTreeNode), unless fewer than minsize nodes are live or fewer than
+    // twice as many as the previous sifting left. Returns 1.
     int ReduceHeap(Cudd_ReorderingType heuristic = CUDD_REORDER_SIFT, int minsize = 0);
 };
 

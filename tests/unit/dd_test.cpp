@@ -425,6 +425,24 @@ TEST_F(DdTest, ReorderingIsSkippedBelowTheMinimum)
     EXPECT_EQ(f, badlyOrderedEquality(mgr, base, n));
 }
 
+TEST_F(DdTest, ReorderingWaitsUntilTheDiagramsHaveDoubled)
+{
+    const BDD f = badlyOrderedEquality(mgr, 300, 8);
+    mgr.ReduceHeap(CUDD_REORDER_SIFT, 0);
+    // Badly ordered again, but small next to what the last sifting left.
+    const BDD g = badlyOrderedEquality(mgr, 400, 2);
+    const std::vector<int> order = levels(mgr);
+    mgr.ReduceHeap(CUDD_REORDER_SIFT, 0);
+    EXPECT_EQ(levels(mgr), order);
+    // Once the live nodes have doubled, it sifts again.
+    const BDD h = badlyOrderedEquality(mgr, 500, 8);
+    const int before = h.nodeCount();
+    mgr.ReduceHeap(CUDD_REORDER_SIFT, 0);
+    EXPECT_LT(h.nodeCount(), before);
+    EXPECT_EQ(h, badlyOrderedEquality(mgr, 500, 8));
+    EXPECT_EQ(f, badlyOrderedEquality(mgr, 300, 8));
+}
+
 TEST_F(DdTest, RestrictAgreesOnTheCareSet)
 {
     const std::vector<Operand> args = operands(*this);
