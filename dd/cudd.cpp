@@ -41,8 +41,13 @@ std::vector<std::pair<int, int>> groups;
 // Live nodes right after the last sifting of Cudd::ReduceHeap.
 long nodesAfterSifting = 0;
 
+// BuDDy's blocks matter only when it reorders, and adding one costs time
+// linear in the blocks there are; so they are set all at once right before
+// a reordering, after any change of the variables or groups.
+bool blocksStale = true;
+
 // The blocks for the variables that exist now. BuDDy cannot change the
-// blocks one at a time, so they are rebuilt whenever one is added.
+// blocks one at a time, so they are rebuilt.
 void setBlocks()
 {
     bdd_clrvarblocks();
@@ -56,6 +61,7 @@ void setBlocks()
     for (int v = 0; v < count; ++v)
         if (!grouped[static_cast<size_t>(v)])
             bdd_intaddvarblock(v, v, BDD_REORDER_FREE);
+    blocksStale = false;
 }
 
 // The generator of PickOneMinterm (xorshift64*): a fixed start, never
@@ -104,8 +110,7 @@ void ensureVariables(int count)
     if (count <= existing)
         return;
     bdd_extvarnum(count - existing);
-    for (int v = existing; v < count; ++v)
-        bdd_intaddvarblock(v, v, BDD_REORDER_FREE);
+    blocksStale = true;
 }
 
 void printPaths(int node, std::string& cube)
@@ -343,7 +348,7 @@ void Cudd::ShuffleHeap(const std::vector<int>& permutation)
     std::vector<int> order = permutation;
     if (!order.empty())
         bdd_setvarorder(order.data());
-    setBlocks();
+    blocksStale = true;
 }
 
 void Cudd::MakeTreeNode(int low, int size)
@@ -360,7 +365,7 @@ void Cudd::MakeTreeNode(int low, int size)
             libraryError(BDD_VARBLK);
     }
     groups.emplace_back(low, size);
-    setBlocks();
+    blocksStale = true;
 }
 
 int Cudd::ReduceHeap(Cudd_ReorderingType, int minsize)
@@ -378,6 +383,8 @@ int Cudd::ReduceHeap(Cudd_ReorderingType, int minsize)
     bdd_gbc();
     if (bdd_getnodenum() < bar)
         return 1;
+    if (blocksStale)
+        setBlocks();
     bdd_reorder(BDD_REORDER_SIFT);
     bdd_gbc();
     nodesAfterSifting = bdd_getnodenum();
