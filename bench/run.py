@@ -41,11 +41,11 @@ DEFAULT_SETS = ["-c", "-b -c", "-x -c", "-z -c", "-x -z -c"]
 
 # (name, family, property, sizes); the sizes grow until a run exceeds the budget.
 FAMILY_WORKLOADS = [
-    ("mutex-safety", "mutex", "safety", [4, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256]),
-    ("mutex-reach", "mutex", "reach", [4, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256]),
+    ("mutex-safety", "mutex", "safety", [4, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256, 320, 384, 512]),
+    ("mutex-reach", "mutex", "reach", [4, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256, 320, 384, 512]),
     ("counter-full", "counter", "full", [6, 8, 10, 12, 14, 16, 18, 20, 22, 24]),
-    ("ring-safety", "ring", "safety", [8, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512]),
-    ("ring-au-expr", "ring", "au-expr", [8, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512]),
+    ("ring-safety", "ring", "safety", [8, 16, 24, 32, 48, 64, 96, 128, 192, 256, 320, 384, 512]),
+    ("ring-au-expr", "ring", "au-expr", [8, 16, 24, 32, 48, 64, 96, 128, 192, 256, 320, 384, 512]),
     ("random-inv", "random", "inv", [10, 16, 20, 24, 32, 40, 48, 56, 64, 80, 96, 128]),
     ("random-reach", "random", "reach", [10, 16, 20, 24, 32, 40, 48, 56, 64, 80, 96, 128]),
 ]

@@ -38,6 +38,18 @@ constexpr int kMinFreeNodes = 20;       // percent free after a collection, else
 // BuDDy's reordering moves blocks only: every variable is a block of its
 // own unless MakeTreeNode put it into a group (by first index and size).
 std::vector<std::pair<int, int>> groups;
+// Variable indices and BuDDy's variable numbers. BuDDy numbers its variables
+// in the order they are created and places each new one at the bottom, so
+// putting n fresh variables into an order afterwards costs up to n^2/2
+// exchanges of neighbouring levels; AddVariablesInOrder creates them in level
+// order instead and keeps the indices here. Both maps are permutations of the
+// variables that exist, the identity unless AddVariablesInOrder was used.
+std::vector<int> buddyOf;  // index -> BuDDy variable
+std::vector<int> indexOf;  // BuDDy variable -> index
+
+int buddyVar(int index) { return buddyOf[static_cast<size_t>(index)]; }
+int indexOfNode(int node) { return indexOf[static_cast<size_t>(bdd_var(node))]; }
+
 // Live nodes right after the last sifting of Cudd::ReduceHeap.
 long nodesAfterSifting = 0;
 
@@ -54,9 +66,14 @@ void setBlocks()
     const int count = bdd_varnum();
     std::vector<bool> grouped(static_cast<size_t>(count), false);
     for (const auto& [low, size] : groups) {
-        bdd_intaddvarblock(low, low + size - 1, BDD_REORDER_FIXED);
-        for (int v = low; v < low + size; ++v)
-            grouped[static_cast<size_t>(v)] = true;
+        // MakeTreeNode made sure the BuDDy variables of a group are
+        // consecutive numbers, as BuDDy's blocks are ranges of numbers.
+        int first = buddyVar(low);
+        for (int v = low; v < low + size; ++v) {
+            first = std::min(first, buddyVar(v));
+            grouped[static_cast<size_t>(buddyVar(v))] = true;
+        }
+        bdd_intaddvarblock(first, first + size - 1, BDD_REORDER_FIXED);
     }
     for (int v = 0; v < count; ++v)
         if (!grouped[static_cast<size_t>(v)])
@@ -110,6 +127,10 @@ void ensureVariables(int count)
     if (count <= existing)
         return;
     bdd_extvarnum(count - existing);
+    for (int v = existing; v < count; ++v) {
+        buddyOf.push_back(v);
+        indexOf.push_back(v);
+    }
     blocksStale = true;
 }
 
@@ -122,7 +143,7 @@ void printPaths(int node, std::string& cube)
         std::fputs(" 1\n", stdout);
         return;
     }
-    char& slot = cube[static_cast<size_t>(bdd_var(node))];
+    char& slot = cube[static_cast<size_t>(indexOfNode(node))];
     slot = '0';
     printPaths(bdd_low(node), cube);
     slot = '1';
@@ -223,7 +244,7 @@ std::vector<int> BDD::SupportIndices() const
     std::vector<int> indices;
     const BDD support(bdd_support(node_));
     for (int n = support.node_; n != kTrue && n != kFalse; n = bdd_high(n))
-        indices.push_back(bdd_var(n));
+        indices.push_back(indexOfNode(n));
     std::sort(indices.begin(), indices.end());
     return indices;
 }
@@ -300,7 +321,7 @@ bool BDD::Eval(const std::vector<bool>& values) const
 {
     int n = node_;
     while (n != kFalse && n != kTrue) {
-        const size_t var = static_cast<size_t>(bdd_var(n));
+        const size_t var = static_cast<size_t>(indexOfNode(n));
         n = var < values.size() && values[var] ? bdd_high(n) : bdd_low(n);
     }
     return n == kTrue;
@@ -320,7 +341,7 @@ BDD Cudd::bddVar(int index)
     if (index < 0)
         libraryError(BDD_VAR);
     ensureVariables(index + 1);
-    return BDD(bdd_ithvar(index));
+    return BDD(bdd_ithvar(buddyVar(index)));
 }
 
 BDD Cudd::bddOne() const { return BDD(kTrue); }
@@ -329,7 +350,29 @@ BDD Cudd::bddZero() const { return BDD(kFalse); }
 
 int Cudd::ReadSize() const { return bdd_varnum(); }
 
-int Cudd::ReadPerm(int index) const { return bdd_var2level(index); }
+int Cudd::ReadPerm(int index) const { return bdd_var2level(buddyVar(index)); }
+
+void Cudd::AddVariablesInOrder(const std::vector<int>& indices)
+{
+    const int existing = bdd_varnum();
+    const int count = static_cast<int>(indices.size());
+    std::vector<bool> seen(indices.size(), false);
+    for (int v : indices) {
+        if (v < existing || v >= existing + count || seen[static_cast<size_t>(v - existing)])
+            libraryError(BDD_VAR);
+        seen[static_cast<size_t>(v - existing)] = true;
+    }
+    if (count == 0)
+        return;
+    bdd_extvarnum(count);
+    buddyOf.resize(static_cast<size_t>(existing + count));
+    indexOf.resize(static_cast<size_t>(existing + count));
+    for (int j = 0; j < count; ++j) {
+        buddyOf[static_cast<size_t>(indices[static_cast<size_t>(j)])] = existing + j;
+        indexOf[static_cast<size_t>(existing + j)] = indices[static_cast<size_t>(j)];
+    }
+    blocksStale = true;
+}
 
 void Cudd::ShuffleHeap(const std::vector<int>& permutation)
 {
@@ -345,8 +388,15 @@ void Cudd::ShuffleHeap(const std::vector<int>& permutation)
     // not be neighbours any more, so they go too.
     bdd_clrvarblocks();
     groups.clear();
-    std::vector<int> order = permutation;
-    if (!order.empty())
+    std::vector<int> order;
+    bool unchanged = true;
+    for (int v : permutation) {
+        unchanged = unchanged && bdd_var2level(buddyVar(v)) == static_cast<int>(order.size());
+        order.push_back(buddyVar(v));
+    }
+    // BuDDy's reordering costs time quadratic in the variables even when
+    // nothing moves.
+    if (!unchanged)
         bdd_setvarorder(order.data());
     blocksStale = true;
 }
@@ -355,9 +405,18 @@ void Cudd::MakeTreeNode(int low, int size)
 {
     if (low < 0 || size < 1 || low + size > bdd_varnum())
         libraryError(BDD_VAR);
-    for (int v = low + 1; v < low + size; ++v)
-        if (bdd_var2level(v) != bdd_var2level(v - 1) + 1)
+    int first = buddyVar(low), last = buddyVar(low);
+    for (int v = low + 1; v < low + size; ++v) {
+        if (ReadPerm(v) != ReadPerm(v - 1) + 1)
             libraryError(BDD_VARBLK);
+        first = std::min(first, buddyVar(v));
+        last = std::max(last, buddyVar(v));
+    }
+    // BuDDy's blocks are ranges of its variable numbers: a group that
+    // AddVariablesInOrder did not create side by side cannot be one. Sifting
+    // may then move its variables apart, which changes no set.
+    if (last - first + 1 != size)
+        return;
     for (const auto& g : groups) {
         if (g.first == low && g.second == size)
             return;

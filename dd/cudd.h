@@ -117,7 +117,7 @@ public:
 
 private:
     explicit BDD(int node) : ABDD(node) {}
-    int variable() const;  // index of a positive literal; aborts on anything else
+    int variable() const;  // BuDDy's number of a positive literal; aborts on anything else
     friend class Cudd;
     friend class VarPairing;
 };
@@ -156,6 +156,12 @@ public:
     // Position of variable index in the current order (0 is the top).
     int ReadPerm(int index) const;
 
+    // Creates the variables with the given indices, which must be exactly
+    // ReadSize(), ReadSize() + 1, ... in some order, below all existing ones
+    // and in the order given (indices[0] topmost). Far cheaper than creating
+    // them in index order and moving them with ShuffleHeap.
+    void AddVariablesInOrder(const std::vector<int>& indices);
+
     // Puts the variables in the given order: permutation[level] is the index
     // of the variable at that level, each index once. Sets stay the same.
     // The groups of MakeTreeNode are dropped.
@@ -163,7 +169,9 @@ public:
 
     // Keeps the size variables with indices low, low+1, ... together, in
     // their current relative order, whenever the variables are reordered.
-    // They must be neighbours in the current order.
+    // They must be neighbours in the current order. Variables that
+    // AddVariablesInOrder did not create side by side cannot be grouped;
+    // such a group is ignored.
     void MakeTreeNode(int low, int size);
 
     // Reorders the variables by sifting single variables (and the groups of

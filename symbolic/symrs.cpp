@@ -50,6 +50,12 @@ void SymRS::mapStateToAct()
 void SymRS::arrangeVariables()
 {
     std::vector<int> permutation = variableOrder();
+    // A fresh manager creates the variables in that order, which costs far
+    // less than moving them there.
+    if (cuddMgr->ReadSize() == 0)
+        cuddMgr->AddVariablesInOrder(permutation);
+    else if (!permutation.empty())
+        cuddMgr->bddVar(static_cast<int>(permutation.size()) - 1);  // and all below it
     std::vector<bool> placed(static_cast<size_t>(cuddMgr->ReadSize()), false);
     for (int v : permutation)
         placed[static_cast<size_t>(v)] = true;
@@ -76,9 +82,9 @@ void SymRS::initBDDvars()
     pv_E = new BDD(cuddMgr->bddOne());
     pv_succ_E = new BDD(cuddMgr->bddOne());
     pv_act_E = new BDD(cuddMgr->bddOne());
+    arrangeVariables();
 
-    // Both variables of an atom are neighbours; the context variables follow
-    // all of them.
+    // The indices: both variables of each atom, then the context variables.
     for (uint32_t i = 0; i < totalAtoms; ++i) {
         (*pv)[i] = cuddMgr->bddVar(static_cast<int>(2 * i));
         (*pv_succ)[i] = cuddMgr->bddVar(static_cast<int>(2 * i + 1));
@@ -89,6 +95,5 @@ void SymRS::initBDDvars()
         (*pv_act)[j] = cuddMgr->bddVar(static_cast<int>(2 * totalAtoms + j));
         *pv_act_E *= (*pv_act)[j];
     }
-    arrangeVariables();
     diagnostic(opts, 1, kUnit, "initBDDvars", 171, "Variables ready");
 }

@@ -443,6 +443,54 @@ TEST_F(DdTest, ReorderingWaitsUntilTheDiagramsHaveDoubled)
     EXPECT_EQ(f, badlyOrderedEquality(mgr, 300, 8));
 }
 
+// The current order with the variables a and b exchanged.
+std::vector<int> orderWithSwapped(Cudd& mgr, int a, int b)
+{
+    std::vector<int> order(static_cast<size_t>(mgr.ReadSize()));
+    for (int v = 0; v < mgr.ReadSize(); ++v)
+        order[static_cast<size_t>(mgr.ReadPerm(v))] = v;
+    std::swap(order[static_cast<size_t>(mgr.ReadPerm(a))], order[static_cast<size_t>(mgr.ReadPerm(b))]);
+    return order;
+}
+
+TEST_F(DdTest, VariablesAddedInOrderKeepTheirIndices)
+{
+    const int base = mgr.ReadSize();
+    const std::vector<int> order{base + 2, base, base + 1, base + 3};
+    mgr.AddVariablesInOrder(order);
+    ASSERT_EQ(mgr.ReadSize(), base + 4);
+    for (size_t level = 0; level < order.size(); ++level)
+        EXPECT_EQ(mgr.ReadPerm(order[level]), base + static_cast<int>(level));
+
+    // Everything that speaks of variables speaks of indices.
+    const BDD a = mgr.bddVar(base), d = mgr.bddVar(base + 3);
+    const BDD f = a * !d + mgr.bddVar(base + 2) * mgr.bddVar(base + 1);
+    EXPECT_EQ(f.SupportIndices(), (std::vector<int>{base, base + 1, base + 2, base + 3}));
+    EXPECT_EQ((a * !d).SupportIndices(), (std::vector<int>{base, base + 3}));
+    Assignment values(static_cast<size_t>(base + 4), false);
+    values[static_cast<size_t>(base)] = true;
+    EXPECT_TRUE(f.Eval(values));
+    values[static_cast<size_t>(base + 3)] = true;
+    EXPECT_FALSE(f.Eval(values));
+    testing::internal::CaptureStdout();
+    (a * !d).PrintMinterm();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(static_cast<size_t>(base), '-') + "1--0 1\n");
+    EXPECT_EQ(a.SwapVariables({a}, {d}), d);
+
+    // base + 2 and base + 3 were not created side by side, so they cannot
+    // form a group even as neighbours: asking changes nothing.
+    mgr.ShuffleHeap(orderWithSwapped(mgr, base + 2, base + 1));
+    mgr.MakeTreeNode(base + 2, 2);
+    mgr.ShuffleHeap(orderWithSwapped(mgr, base + 2, base + 1));
+    // Groups of neighbours hold through a reordering; orders can change.
+    mgr.MakeTreeNode(base, 2);
+    mgr.ReduceHeap(CUDD_REORDER_SIFT, 0);
+    EXPECT_EQ(mgr.ReadPerm(base + 1), mgr.ReadPerm(base) + 1);
+    mgr.ShuffleHeap(orderWithSwapped(mgr, base + 2, base + 3));
+    EXPECT_EQ(f, a * !d + mgr.bddVar(base + 2) * mgr.bddVar(base + 1));
+    EXPECT_TRUE(f.Eval(Assignment(static_cast<size_t>(base + 4), true)));
+}
+
 TEST_F(DdTest, RestrictAgreesOnTheCareSet)
 {
     const std::vector<Operand> args = operands(*this);
@@ -537,6 +585,8 @@ TEST_F(DdTest, MisuseAbortsWithTheLibraryMessage)
         {"negative variable index", [&] { mgr.bddVar(-1); }, "Unknown variable"},
         {"restrict to the empty set", [&] { x0.Restrict(mgr.bddZero()); }, "Unknown BDD - was not in node table"},
         {"order of the wrong length", [&] { mgr.ShuffleHeap({0, 1}); }, "Mismatch in size of variable sets"},
+        {"adding a variable that exists", [&] { mgr.AddVariablesInOrder({mgr.ReadSize(), 0}); }, "Unknown variable"},
+        {"adding with a gap", [&] { mgr.AddVariablesInOrder({mgr.ReadSize() + 1}); }, "Unknown variable"},
         {"group of variables that are no neighbours", [&] {
              std::vector<int> order;
              for (int v = 0; v < mgr.ReadSize(); ++v)
