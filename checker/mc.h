@@ -60,6 +60,9 @@ public:
     bool checkRSCTL(FormRSCTL* f);
     bool checkRSCTLfull(FormRSCTL* f);
     bool checkRSCTLbmc(FormRSCTL* f);
+    // Whether the initial states fail f already on a superset of the
+    // reachable states (and so on the reachable states).
+    bool failsOnSuperset(FormRSCTL* f);
 
 private:
     // The relation prepared for images and preimages, built on first use

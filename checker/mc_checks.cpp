@@ -10,6 +10,7 @@
 #include "formula/formrsctl.h"
 #include "frontend/messages.h"
 #include "frontend/options.h"
+#include "symbolic/symrs.h"
 
 namespace {
 
@@ -70,6 +71,26 @@ bool ModelChecker::checkRSCTLfull(FormRSCTL* f)
     return holds;
 }
 
+// Evaluated on a superset of the reachable states, a formula of the fragment
+// can only gain states; so if the initial states fail it there, the depth by
+// depth search would end without a " holds" too, and only after computing
+// the whole reachable set. The superset leaves out the states with an atom
+// that no reachable state can hold. The test is skipped when it would show
+// (the iteration counter, the preimages' diagnostic lines) and when the
+// superset is every state.
+bool ModelChecker::failsOnSuperset(FormRSCTL* f)
+{
+    if (opts->showProgress || verboseAt(opts, 2))
+        return false;
+    const BDD bound = srs->possibleStates();
+    if (bound.IsOne())
+        return false;
+    reach = new BDD(bound + *initStates);
+    const bool fails = !holdsInitially(getStatesRSCTL(f));
+    cleanup();
+    return fails;
+}
+
 bool ModelChecker::checkRSCTLbmc(FormRSCTL* f)
 {
     const char* fn = "checkRSCTLbmc";
@@ -83,6 +104,12 @@ bool ModelChecker::checkRSCTLbmc(FormRSCTL* f)
     diagnostic(opts, 1, kUnit, fn, 455, "Processing the formula: encoding actions/contexts");
     f->encodeActions(srs);
     diagnostic(opts, 1, kUnit, fn, 457, "Contexts encoded");
+
+    if (!initStates->IsZero() && failsOnSuperset(f)) {
+        printVerdict(f, false);
+        endMeasure();
+        return false;
+    }
 
     reach = new BDD(*initStates);
     BDD prev = cuddMgr->bddZero();

@@ -8,6 +8,7 @@
 #include "frontend/messages.h"
 #include "frontend/options.h"
 #include "symbolic/relprod.h"
+#include "symbolic/symrs.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ std::vector<int> joined(std::vector<int> a, const std::vector<int>& b)
 
 struct ModelChecker::Products {
     bool partitioned;
+    BDD possible;                // the states without never-present atoms
     RelationalProduct image;     // abstracts present-state and context variables
+    RelationalProduct possibleImage;  // the same, for subsets of possible
     RelationalProduct preimage;  // abstracts successor and context variables
     VarPairing swap;             // the successor and present-state variable of each atom
 };
@@ -44,8 +47,22 @@ ModelChecker::Products& ModelChecker::products()
             conjuncts = *trm;
         const std::vector<int> x = pv_E->SupportIndices(), next = pv_succ_E->SupportIndices(),
                                y = pv_act_E->SupportIndices();
+        // The sets whose image is taken are nearly always reachable, so they
+        // hold no atom that no reachable state can hold. For those sets the
+        // parts may take any value outside the possible states: restricted to
+        // them, the parts drop the reactions that can never fire, and the
+        // intermediate products of the image get far smaller.
+        const BDD possible = srs->possibleStates();
+        RelationalProduct image(*cuddMgr, conjuncts, joined(x, y), x, kClusterLimit);
+        RelationalProduct possibleImage = image;
+        if (!possible.IsOne()) {
+            std::vector<BDD> restricted = conjuncts;
+            for (BDD& c : restricted)
+                c = c.Restrict(possible);
+            possibleImage = RelationalProduct(*cuddMgr, restricted, joined(x, y), x, kClusterLimit);
+        }
         products_ = std::make_shared<Products>(
-            Products{opts->partTrans, RelationalProduct(*cuddMgr, conjuncts, joined(x, y), x, kClusterLimit),
+            Products{opts->partTrans, possible, std::move(image), std::move(possibleImage),
                      RelationalProduct(*cuddMgr, conjuncts, joined(next, y), joined(next, y), kClusterLimit),
                      VarPairing(*pv_succ, *pv)});
     }
@@ -56,9 +73,10 @@ BDD ModelChecker::getSucc(const BDD& states)
 {
     diagnostic(opts, 2, kUnit, "getSucc", 7, "Computing successors");
     Products& p = products();
+    const RelationalProduct& image = (states - p.possible).IsZero() ? p.possibleImage : p.image;
     // Only successor variables are left, so the swap only moves them onto
     // the present-state variables.
-    return p.image.apply(states).SwapVariables(p.swap);
+    return image.apply(states).SwapVariables(p.swap);
 }
 
 BDD ModelChecker::getPreE(const BDD& states)

@@ -52,6 +52,11 @@ public:
     void encodeInitStates();
     // The initial variable order: permutation[level] is a variable index.
     std::vector<int> variableOrder() const;
+    // By atom: whether some reachable state may hold it (over-approximated).
+    std::vector<bool> possibleAtoms() const;
+    // The states without any atom that no reachable state can hold: a
+    // superset of the reachable states.
+    BDD possibleStates() const;
     void arrangeVariables();
 
     BDD encStateActAtomsConj(const AtomSet& atoms) const;

@@ -38,32 +38,6 @@ bool allPossible(const AtomSet& atoms, const std::vector<bool>& possible)
     return true;
 }
 
-// The atoms that some reachable state may hold.
-std::vector<bool> possibleAtoms(const RctSys& rs, uint32_t n)
-{
-    std::vector<bool> possible(n, false);
-    for (const AtomSet& w : rs.initStates)
-        for (const RctSys::Reaction& r : rs.reactions)
-            if (std::includes(w.begin(), w.end(), r.rctt.begin(), r.rctt.end()))
-                for (AtomID p : r.prod)
-                    possible[p] = true;
-    // Context entities count as present in every step after the first.
-    std::vector<bool> available = possible;
-    for (AtomID a : rs.actionAtoms)
-        available[a] = true;
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (const RctSys::Reaction& r : rs.reactions)
-            if (allPossible(r.rctt, available))
-                for (AtomID p : r.prod)
-                    if (!possible[p]) {
-                        possible[p] = available[p] = true;
-                        grown = true;
-                    }
-    }
-    return available;
-}
-
 // The atoms each part reads besides its own: the reactants and inhibitors of
 // every reaction producing it that could ever fire.
 std::vector<AtomSet> partSupports(const RctSys& rs, uint32_t n, const std::vector<bool>& possible)
@@ -200,10 +174,40 @@ std::vector<AtomID> centreOfGravity(const std::vector<AtomSet>& supports, const 
 
 }  // namespace
 
+// The atoms that some reachable state may hold: the products of the
+// reactions that the initial contexts enable and then, with every context
+// entity counted as present, of the reactions whose reactants may all be
+// present. Inhibitors are ignored, so this over-approximates.
+std::vector<bool> SymRS::possibleAtoms() const
+{
+    const uint32_t n = totalAtoms;
+    std::vector<bool> possible(n, false);
+    for (const AtomSet& w : rs->initStates)
+        for (const RctSys::Reaction& r : rs->reactions)
+            if (std::includes(w.begin(), w.end(), r.rctt.begin(), r.rctt.end()))
+                for (AtomID p : r.prod)
+                    possible[p] = true;
+    // Context entities count as present in every step after the first.
+    std::vector<bool> available = possible;
+    for (AtomID a : rs->actionAtoms)
+        available[a] = true;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const RctSys::Reaction& r : rs->reactions)
+            if (allPossible(r.rctt, available))
+                for (AtomID p : r.prod)
+                    if (!possible[p]) {
+                        possible[p] = available[p] = true;
+                        grown = true;
+                    }
+    }
+    return available;
+}
+
 std::vector<int> SymRS::variableOrder() const
 {
     const uint32_t n = totalAtoms;
-    const std::vector<bool> possible = possibleAtoms(*rs, n);
+    const std::vector<bool> possible = possibleAtoms();
     const std::vector<AtomSet> supports = partSupports(*rs, n, possible);
     std::vector<bool> produced(n, false);
     for (const RctSys::Reaction& r : rs->reactions)

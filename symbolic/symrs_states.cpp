@@ -78,3 +78,13 @@ void SymRS::encodeInitStates()
     }
     diagnostic(opts, 1, kUnit, "encodeInitStates", 351, "Initial states encoded");
 }
+
+BDD SymRS::possibleStates() const
+{
+    const std::vector<bool> possible = possibleAtoms();
+    BDD states = cuddMgr->bddOne();
+    for (uint32_t i = 0; i < totalAtoms; ++i)
+        if (!possible[i])
+            states *= !(*pv)[i];
+    return states;
+}

@@ -44,7 +44,7 @@ struct ImagesTest : ::testing::TestWithParam<bool> {};
 
 TEST_P(ImagesTest, MatchBruteForce)
 {
-    for (const SystemText& sys : {handWorked(), twoEntities(), noEntities(), fixedPoint(), noInitial()}) {
+    for (const SystemText& sys : {handWorked(), twoEntities(), noEntities(), fixedPoint(), noInitial(), neverPresent()}) {
         Model m(sys, GetParam());
         for (const MaskSet& s : argumentSets(m)) {
             const BDD set = m.states(s);

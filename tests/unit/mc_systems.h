@@ -41,6 +41,13 @@ inline SystemText noInitial()
     return {{"a//b", "e//a"}, {"e"}, {}};
 }
 
+// Atoms that no reachable state holds: w (z is never present) and s (only
+// an initial context holds it); a holds only in the first state.
+inline SystemText neverPresent()
+{
+    return {{"s//a", "a//b", "z//w", "e//c", "c/c/d"}, {"e"}, {{"s"}}};
+}
+
 }  // namespace mctest
 
 #endif
