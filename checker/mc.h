@@ -29,9 +29,9 @@ public:
     BDD* pv_E = nullptr;
     BDD* pv_succ_E = nullptr;
     BDD* pv_act_E = nullptr;
-    BDD* reach = nullptr;                 // owned; null between tasks
+    BDD* reach = nullptr;  // owned; null between tasks
     std::vector<BDD>* trp = nullptr;
-    std::vector<BDD>* trm = nullptr;      // the monolithic relation as the conjunction of its parts
+    std::vector<BDD>* trm = nullptr;  // the monolithic relation as the conjunction of its parts
     uint32_t trpSize = 0;
 
     void cleanup();

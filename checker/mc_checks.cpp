@@ -31,10 +31,7 @@ bool ModelChecker::checkRSCTL(FormRSCTL* f)
 }
 
 // Every initial state lies in the satisfying set (vacuously so with none).
-bool ModelChecker::holdsInitially(const BDD& satisfying) const
-{
-    return (*initStates * satisfying) == *initStates;
-}
+bool ModelChecker::holdsInitially(const BDD& satisfying) const { return (*initStates * satisfying) == *initStates; }
 
 bool ModelChecker::checkRSCTLfull(FormRSCTL* f)
 {

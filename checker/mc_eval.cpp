@@ -46,52 +46,29 @@ BDD ModelChecker::combine(const FormRSCTL* f, const BDD& a, const BDD& b)
     const BDD& r = *reach;
     const BDD* k = f->actionsBDD;
     switch (f->oper) {
-    case RSCTL_ATOM:
-        return *f->atomBDD * r;
-    case RSCTL_AND:
-        return a * b;
-    case RSCTL_OR:
-        return a + b;
-    case RSCTL_XOR:
-        return a ^ b;
-    case RSCTL_NOT:
-        return !a * r;
-    case RSCTL_IMPLIES:
-        return (!a * r) + b;
-    case RSCTL_EG:
-        return statesEG(a);
-    case RSCTL_EU:
-        return statesEU(a, b);
-    case RSCTL_EX:
-        return getPreE(a) * r;
-    case RSCTL_EF:
-        return statesEF(a);
-    case RSCTL_AG:
-        return !statesEF(!a * r) * r;
-    case RSCTL_AU:
-        return statesAU(f, a, b);
-    case RSCTL_AX:
-        return !getPreE(!a * r) * r;
-    case RSCTL_AF:
-        return !statesEG(!a * r) * r;
-    case RSCTL_EG_ACT:
-        return statesEGctx(k, a);
-    case RSCTL_EU_ACT:
-        return statesEUctx(k, a, b);
-    case RSCTL_EX_ACT:
-        return getPreEctx(a, k) * r;
-    case RSCTL_EF_ACT:
-        return statesEFctx(k, a);
-    case RSCTL_AG_ACT:
-        return !statesEFctx(k, !a * r) * r;
-    case RSCTL_AU_ACT:
-        return statesAU(f, a, b);
-    case RSCTL_AX_ACT:
-        return !getPreEctx(!a * r, k) * r;
-    case RSCTL_AF_ACT:
-        return !statesEGctx(k, !a * r) * r;
-    default:
-        return cuddMgr->bddZero();
+    case RSCTL_ATOM: return *f->atomBDD * r;
+    case RSCTL_AND: return a * b;
+    case RSCTL_OR: return a + b;
+    case RSCTL_XOR: return a ^ b;
+    case RSCTL_NOT: return !a * r;
+    case RSCTL_IMPLIES: return (!a * r) + b;
+    case RSCTL_EG: return statesEG(a);
+    case RSCTL_EU: return statesEU(a, b);
+    case RSCTL_EX: return getPreE(a) * r;
+    case RSCTL_EF: return statesEF(a);
+    case RSCTL_AG: return !statesEF(!a * r) * r;
+    case RSCTL_AU: return statesAU(f, a, b);
+    case RSCTL_AX: return !getPreE(!a * r) * r;
+    case RSCTL_AF: return !statesEG(!a * r) * r;
+    case RSCTL_EG_ACT: return statesEGctx(k, a);
+    case RSCTL_EU_ACT: return statesEUctx(k, a, b);
+    case RSCTL_EX_ACT: return getPreEctx(a, k) * r;
+    case RSCTL_EF_ACT: return statesEFctx(k, a);
+    case RSCTL_AG_ACT: return !statesEFctx(k, !a * r) * r;
+    case RSCTL_AU_ACT: return statesAU(f, a, b);
+    case RSCTL_AX_ACT: return !getPreEctx(!a * r, k) * r;
+    case RSCTL_AF_ACT: return !statesEGctx(k, !a * r) * r;
+    default: return cuddMgr->bddZero();
     }
 }
 

@@ -28,11 +28,11 @@ std::vector<int> joined(std::vector<int> a, const std::vector<int>& b)
 
 struct ModelChecker::Products {
     bool partitioned;
-    BDD possible;                // the states without never-present atoms
-    RelationalProduct image;     // abstracts present-state and context variables
+    BDD possible;                     // the states without never-present atoms
+    RelationalProduct image;          // abstracts present-state and context variables
     RelationalProduct possibleImage;  // the same, for subsets of possible
-    RelationalProduct preimage;  // abstracts successor and context variables
-    VarPairing swap;             // the successor and present-state variable of each atom
+    RelationalProduct preimage;       // abstracts successor and context variables
+    VarPairing swap;                  // the successor and present-state variable of each atom
 };
 
 // Built for the form of the relation that Options::partTrans selects, and

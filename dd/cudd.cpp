@@ -30,10 +30,10 @@ constexpr int kTrue = 1;
 // does not. A small start keeps small models small and costs large ones
 // nothing; the cache grows with the table.
 constexpr int kInitialNodes = 1 << 16;
-constexpr int kCacheRatio = 8;          // node table entries per cache entry
+constexpr int kCacheRatio = 8;  // node table entries per cache entry
 constexpr int kInitialCache = kInitialNodes / kCacheRatio;
-constexpr int kMaxIncrease = 1 << 22;   // nodes added by one resize, at most
-constexpr int kMinFreeNodes = 20;       // percent free after a collection, else grow
+constexpr int kMaxIncrease = 1 << 22;  // nodes added by one resize, at most
+constexpr int kMinFreeNodes = 20;      // percent free after a collection, else grow
 
 // BuDDy's reordering moves blocks only: every variable is a block of its
 // own unless MakeTreeNode put it into a group (by first index and size).

@@ -73,12 +73,12 @@ public:
     BDD() = default;
 
     BDD operator!() const;
-    BDD operator*(const BDD& other) const;   // conjunction
+    BDD operator*(const BDD& other) const;  // conjunction
     BDD& operator*=(const BDD& other);
-    BDD operator+(const BDD& other) const;   // disjunction
+    BDD operator+(const BDD& other) const;  // disjunction
     BDD& operator+=(const BDD& other);
-    BDD operator^(const BDD& other) const;   // exclusive or
-    BDD operator-(const BDD& other) const;   // this AND NOT other
+    BDD operator^(const BDD& other) const;  // exclusive or
+    BDD operator-(const BDD& other) const;  // this AND NOT other
     BDD& operator-=(const BDD& other);
 
     // Existential abstraction of the variables of cube (a conjunction of

@@ -18,10 +18,7 @@ struct Layout {
     const char* after = "";
 };
 
-Layout binary(const char* op)
-{
-    return {"(", op, ")"};
-}
+Layout binary(const char* op) { return {"(", op, ")"}; }
 
 Layout layoutOf(const BoolContexts& c)
 {
@@ -72,8 +69,7 @@ Layout layoutOf(const FormRSCTL& f)
 // pieces still to be written, each an operand node or a literal text. The
 // text before a node's first operand is appended as soon as the node is
 // reached; the rest is pushed in reverse order of writing.
-template <typename Node>
-std::string writeText(const Node* root)
+template <typename Node> std::string writeText(const Node* root)
 {
     struct Piece {
         const Node* node;  // null: the literal text
@@ -110,12 +106,9 @@ int BoolContexts::operands() const
     switch (oper) {
     case BCTX_AND:
     case BCTX_OR:
-    case BCTX_XOR:
-        return 2;
-    case BCTX_NOT:
-        return 1;
-    default:
-        return 0;
+    case BCTX_XOR: return 2;
+    case BCTX_NOT: return 1;
+    default: return 0;
     }
 }
 
@@ -134,8 +127,7 @@ int FormRSCTL::operands() const
     case RSCTL_EF_ACT:
     case RSCTL_AG_ACT:
     case RSCTL_AX_ACT:
-    case RSCTL_AF_ACT:
-        return 1;
+    case RSCTL_AF_ACT: return 1;
     case RSCTL_AND:
     case RSCTL_OR:
     case RSCTL_XOR:
@@ -143,10 +135,8 @@ int FormRSCTL::operands() const
     case RSCTL_EU:
     case RSCTL_AU:
     case RSCTL_EU_ACT:
-    case RSCTL_AU_ACT:
-        return 2;
-    default:
-        return 0;
+    case RSCTL_AU_ACT: return 2;
+    default: return 0;
     }
 }
 
@@ -155,10 +145,7 @@ bool FormRSCTL::isRestricted() const
     return (oper >= RSCTL_EG_ACT && oper <= RSCTL_EF_ACT) || (oper >= RSCTL_AG_ACT && oper <= RSCTL_AF_ACT);
 }
 
-std::string BoolContexts::toStr() const
-{
-    return writeText(this);
-}
+std::string BoolContexts::toStr() const { return writeText(this); }
 
 std::string FormRSCTL::getActionsStr() const
 {
@@ -186,10 +173,7 @@ std::string FormRSCTL::getActionsStr() const
     fatalError(kUnit, "getActionsStr", 280, "Context not specified. This should not happen.");
 }
 
-std::string FormRSCTL::toStr() const
-{
-    return writeText(this);
-}
+std::string FormRSCTL::toStr() const { return writeText(this); }
 
 // The fragment on which the bounded check is sound: evaluated on a growing
 // part of the reachable states, a formula of the fragment can only gain
@@ -219,8 +203,7 @@ bool FormRSCTL::isERSCTL() const
             continue;
         }
         switch (f->oper) {
-        case RSCTL_ATOM:
-            break;
+        case RSCTL_ATOM: break;
         case RSCTL_NOT:
             if (f->arg[0]->oper != RSCTL_ATOM)
                 return false;
@@ -230,9 +213,7 @@ bool FormRSCTL::isERSCTL() const
         case RSCTL_EF:
         case RSCTL_EG_ACT:
         case RSCTL_EX_ACT:
-        case RSCTL_EF_ACT:
-            pending.push_back({f->arg[0], false});
-            break;
+        case RSCTL_EF_ACT: pending.push_back({f->arg[0], false}); break;
         case RSCTL_AND:
         case RSCTL_OR:
         case RSCTL_EU:
@@ -248,8 +229,7 @@ bool FormRSCTL::isERSCTL() const
             pending.push_back({f->arg[1], true});
             pending.push_back({f->arg[0], true});
             break;
-        default:
-            return false;
+        default: return false;
         }
     }
     return true;

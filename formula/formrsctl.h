@@ -69,9 +69,9 @@ struct FormRSCTL {
     uint8_t oper = RSCTL_ATOM;
     FormRSCTL* arg[2] = {nullptr, nullptr};
     std::string atomName;
-    BDD* atomBDD = nullptr;              // atom nodes: the atom's present-state variable
-    ContextList* actionSets = nullptr;   // restricted quantifiers written with [ ]
-    BDD* actionsBDD = nullptr;           // restricted quantifiers: the permitted contexts
+    BDD* atomBDD = nullptr;                // atom nodes: the atom's present-state variable
+    ContextList* actionSets = nullptr;     // restricted quantifiers written with [ ]
+    BDD* actionsBDD = nullptr;             // restricted quantifiers: the permitted contexts
     BoolContexts* boolContexts = nullptr;  // restricted quantifiers written with < >
 
     // How many elements of arg the node's code takes (0 for an unknown code).

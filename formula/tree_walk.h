@@ -14,8 +14,7 @@
 // Read backwards, the sequence lists each node after all of its operands,
 // the subtree of the second operand before that of the first: the order of
 // a bottom-up evaluation that evaluates the second operand first.
-template <typename Node>
-std::vector<Node*> preorder(Node* root)
+template <typename Node> std::vector<Node*> preorder(Node* root)
 {
     std::vector<Node*> order;
     std::vector<Node*> pending{root};

@@ -82,7 +82,10 @@ int main(int argc, char** argv)
             break;
         }
         case 'b': bmc = false; break;
-        case 'B': opts->measure = true; statLine = true; break;
+        case 'B':
+            opts->measure = true;
+            statLine = true;
+            break;
         case 'c': taskCheck = true; break;
         case 'm': opts->measure = true; break;
         case 'p': opts->showProgress = true; break;
@@ -92,7 +95,10 @@ int main(int argc, char** argv)
         case 't': taskSucc = true; break;
         case 'v': opts->verbose++; break;
         case 'x': opts->partTrans = true; break;
-        case 'z': opts->reorderReach = true; opts->reorderTrans = true; break;
+        case 'z':
+            opts->reorderReach = true;
+            opts->reorderTrans = true;
+            break;
         default: badOption = true; break;  // also S and T, which have no meaning
         }
     }

@@ -16,7 +16,7 @@ namespace yy {
 
 class position {
 public:
-    const std::string* filename = nullptr; // the driver's file name; not owned
+    const std::string* filename = nullptr;  // the driver's file name; not owned
     uint32_t line = 1;
     uint32_t column = 1;
 };
@@ -24,7 +24,7 @@ public:
 class location {
 public:
     position begin;
-    position end; // just after the last byte of the range
+    position end;  // just after the last byte of the range
 
     // The next token begins where the previous one ended.
     void step() { begin = end; }
@@ -50,6 +50,6 @@ inline std::ostream& operator<<(std::ostream& out, const location& loc)
     return out;
 }
 
-} // namespace yy
+}  // namespace yy
 
 #endif

@@ -41,21 +41,15 @@ void rsin_driver::scan_begin()
 
 void rsin_driver::scan_end()
 {
-    std::fclose(yyin); // standard input too
+    std::fclose(yyin);  // standard input too
     // Release the scanner's buffer, so that nothing of this input is left
     // behind and a later parse starts from a fresh buffer.
     yylex_destroy();
 }
 
-void rsin_driver::error(const yy::location& l, const std::string& m)
-{
-    std::cerr << l << ": " << m << std::endl;
-}
+void rsin_driver::error(const yy::location& l, const std::string& m) { std::cerr << l << ": " << m << std::endl; }
 
-void rsin_driver::error(const std::string& m)
-{
-    std::cerr << m << std::endl;
-}
+void rsin_driver::error(const std::string& m) { std::cerr << m << std::endl; }
 
 FormRSCTL* rsin_driver::getFormRSCTL()
 {

@@ -15,8 +15,8 @@ class rsin_driver;
 #define YY_DECL int yylex(yy::rsin_parser::semantic_type* yylval, yy::location* yylloc, rsin_driver& driver)
 YY_DECL;
 
-extern FILE* yyin;        // set before the first call
-extern int yy_flex_debug; // non-zero: flex's debug trace on standard error
-int yylex_destroy();      // releases the buffer; the next call starts afresh
+extern FILE* yyin;         // set before the first call
+extern int yy_flex_debug;  // non-zero: flex's debug trace on standard error
+int yylex_destroy();       // releases the buffer; the next call starts afresh
 
 #endif

@@ -85,8 +85,8 @@ void RctSys::showReactions() const
 {
     std::cout << "# Reactions:" << std::endl;
     for (const Reaction& r : reactions)
-        std::cout << " * (R={" << atomsToStr(r.rctt) << "},I={" << atomsToStr(r.inhib) << "},P={"
-                  << atomsToStr(r.prod) << "})" << std::endl;
+        std::cout << " * (R={" << atomsToStr(r.rctt) << "},I={" << atomsToStr(r.inhib) << "},P={" << atomsToStr(r.prod)
+                  << "})" << std::endl;
 }
 
 void RctSys::showActionAtoms() const

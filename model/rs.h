@@ -24,16 +24,16 @@ public:
         AtomSet prod;   // products
     };
 
-    std::vector<Reaction> reactions;         // input order, duplicates kept
-    std::set<AtomSet> initStates;            // declared initial contexts, lexicographic order
-    AtomSet actionAtoms;                     // the context entities
-    std::vector<std::string> atomNames;      // by identifier
-    std::map<std::string, AtomID> atomIDs;   // by name
+    std::vector<Reaction> reactions;        // input order, duplicates kept
+    std::set<AtomSet> initStates;           // declared initial contexts, lexicographic order
+    AtomSet actionAtoms;                    // the context entities
+    std::vector<std::string> atomNames;     // by identifier
+    std::map<std::string, AtomID> atomIDs;  // by name
     AtomSet tmpReactants;
     AtomSet tmpInhibitors;
     AtomSet tmpProducts;
     AtomSet tmpState;
-    Options* opts = nullptr;                 // not owned; only verbose is read
+    Options* opts = nullptr;  // not owned; only verbose is read
 
     void pushReactant(std::string name);
     void pushInhibitor(std::string name);

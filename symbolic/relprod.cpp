@@ -122,7 +122,6 @@ BDD RelationalProduct::apply(const BDD& from) const
     return product;
 }
 
-
 // Every cluster may take any value outside care, since care depends only on
 // variables that are kept and the result is met with care: restricted to it,
 // the clusters and with them the intermediate products are often far

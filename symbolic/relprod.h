@@ -29,9 +29,9 @@ public:
     BDD apply(const BDD& from, const BDD& care) const;
 
 private:
-    BDD leading_;               // variables of V that no conjunct mentions
+    BDD leading_;  // variables of V that no conjunct mentions
     std::vector<BDD> clusters_;
-    std::vector<BDD> cubes_;    // cubes_[k]: abstracted with clusters_[k]
+    std::vector<BDD> cubes_;  // cubes_[k]: abstracted with clusters_[k]
 };
 
 #endif

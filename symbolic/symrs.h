@@ -27,7 +27,7 @@ public:
     RctSys* rs = nullptr;
     Cudd* cuddMgr = nullptr;
     Options* opts = nullptr;
-    std::vector<int32_t> stateToAct;     // atom -> index in pv_act, or -1
+    std::vector<int32_t> stateToAct;  // atom -> index in pv_act, or -1
     BDD* initStates = nullptr;
     std::vector<BDD>* pv = nullptr;       // present-state variables by atom
     std::vector<BDD>* pv_act = nullptr;   // context variables
@@ -35,7 +35,7 @@ public:
     BDD* pv_E = nullptr;
     BDD* pv_act_E = nullptr;
     BDD* pv_succ_E = nullptr;
-    std::vector<BDD>* trp = nullptr;      // partitioned relation, one conjunct per atom (-x)
+    std::vector<BDD>* trp = nullptr;  // partitioned relation, one conjunct per atom (-x)
     // The monolithic relation (without -x), held as the conjunction of the
     // same per-atom parts: the images and preimages are relational products
     // over parts, which give the same sets as one diagram of the whole

@@ -9,7 +9,7 @@
 namespace {
 const char* const kUnit = "symrs";
 const char* const kFunction = "encodeTransitions";
-}
+}  // namespace
 
 // s(a): the atom is present in the state, or, for a context entity, supplied
 // by the context.

@@ -255,7 +255,7 @@ Settings parseArgs(int argc, char** argv)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -105,8 +105,7 @@ FILE* nullFile = nullptr;  // for flex's trace, which writes on the C stream std
 // The input's bytes as a C stream (an empty input as the empty file).
 FILE* openInput(const std::string& text)
 {
-    FILE* f = text.empty() ? std::fopen("/dev/null", "r")
-                           : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    FILE* f = text.empty() ? std::fopen("/dev/null", "r") : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
     if (f == nullptr) {
         std::perror("frontend_fuzz: the input stream");
         std::abort();

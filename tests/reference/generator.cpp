@@ -76,10 +76,7 @@ void restrict(Rng& rng, Formula& f, const Names& entities)
     }
 }
 
-FormulaPtr atomNode(Rng& rng, const Names& atoms)
-{
-    return makeAtom(rng.pick(atoms));
-}
+FormulaPtr atomNode(Rng& rng, const Names& atoms) { return makeAtom(rng.pick(atoms)); }
 
 // How many parts of the formula hold in some reachable states and fail in
 // others: a part that holds everywhere or nowhere hides faults beneath it.
@@ -100,7 +97,7 @@ int mixedParts(const System& sys, const StateSpace& space, const Formula& f)
     return count;
 }
 
-} // namespace
+}  // namespace
 
 // The most telling of a few random formulas.
 FormulaPtr telling(Rng& rng, const System& sys, const StateSpace& space, const Names& entities, unsigned depth)
@@ -187,8 +184,8 @@ std::vector<Section> systemSections(Rng& rng, const Limits& limits)
         }
         Reaction r;
         if (!rng.chance(12)) {
-            r.reactants = some({0, 6, 3, 1}, reactant); // one to three
-            r.inhibitors = some({5, 4, 1}, anyName);    // none to two
+            r.reactants = some({0, 6, 3, 1}, reactant);  // one to three
+            r.inhibitors = some({5, 4, 1}, anyName);     // none to two
         }
         r.products = some({0, 6, 3, 1}, anyName);
         reactions.push_back(r);
@@ -259,7 +256,7 @@ size_t reachableCount(const std::vector<Section>& sections)
     return explore(sys).states.size();
 }
 
-} // namespace
+}  // namespace
 
 InputFile generate(uint64_t seed, const Limits& limits)
 {
@@ -293,4 +290,4 @@ InputFile generate(uint64_t seed, const Limits& limits)
     return InputFile{sections};
 }
 
-} // namespace ref
+}  // namespace ref

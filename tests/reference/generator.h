@@ -14,7 +14,7 @@ struct Limits {
     unsigned maxEntities = 4;
     unsigned maxReactions = 12;
     unsigned maxInitContexts = 4;
-    unsigned maxDepth = 4; // of the formula tree, atoms at depth 0
+    unsigned maxDepth = 4;  // of the formula tree, atoms at depth 0
 };
 
 // A random input file that `interpret` accepts: a few to ten atoms, up to
@@ -35,6 +35,6 @@ struct StateSpace;
 // reachable states of the system and fail in others.
 FormulaPtr telling(Rng& rng, const System& sys, const StateSpace& space, const Names& entities, unsigned depth);
 
-} // namespace ref
+}  // namespace ref
 
 #endif

@@ -44,7 +44,7 @@ TEST(Generator, ReachesEveryFeature)
         initCounts.insert(sys.initContexts.size());
         emptyInit = emptyInit || sys.initContexts.count({});
         size_t properties = 0;
-        std::set<uint32_t> used; // as a reactant or a context entity
+        std::set<uint32_t> used;  // as a reactant or a context entity
         for (const Section& s : in.sections) {
             properties += s.kind == Section::Property;
             for (size_t i = 0; i < s.reactions.size(); ++i) {
@@ -96,5 +96,5 @@ TEST(Generator, ReachesEveryFeature)
     EXPECT_TRUE(permitsSome);
 }
 
-} // namespace
-} // namespace ref
+}  // namespace
+}  // namespace ref

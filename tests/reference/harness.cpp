@@ -63,7 +63,7 @@ std::string firstLine(const std::string& text)
     return "(nothing)";
 }
 
-} // namespace
+}  // namespace
 
 Expectation expect(const System& sys, const Flags& flags)
 {
@@ -333,7 +333,7 @@ bool isTask(const std::string& flag)
     return flag == "-r" || flag == "-P" || flag == "-s" || flag == "-t" || flag == "-c";
 }
 
-} // namespace
+}  // namespace
 
 Failure shrink(const Failure& failure, const Runner& run, int budget)
 {
@@ -377,7 +377,7 @@ std::string commented(const std::string& title, const std::string& text)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::string regressionCase(const Failure& failure, const std::string& origin, const Outcome& actual)
 {
@@ -408,4 +408,4 @@ std::string regressionCase(const Failure& failure, const std::string& origin, co
     return text;
 }
 
-} // namespace ref
+}  // namespace ref

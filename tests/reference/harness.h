@@ -16,7 +16,7 @@ namespace ref {
 using Flags = std::vector<std::string>;
 
 struct Outcome {
-    int exitStatus = 0; // 128 + signal number when killed by a signal
+    int exitStatus = 0;  // 128 + signal number when killed by a signal
     std::string out, err;
 };
 
@@ -24,11 +24,11 @@ struct Outcome {
 // -r and -P listings exactly; the -s lines and the -t blocks in any order;
 // the verdict line of -c, or the error line of a missing property.
 struct Expectation {
-    std::string listing; // -r, then -P
+    std::string listing;  // -r, then -P
     bool states = false, successors = false, check = false;
     std::set<std::string> reachable;
     std::map<std::string, std::set<std::string>> succ;
-    std::string verdict; // empty when the system has no property
+    std::string verdict;  // empty when the system has no property
     std::string err;
     int exitStatus = 0;
 };
@@ -47,7 +47,7 @@ std::string expectedOutput(const Expectation& expected);
 // result, then options that the failure does not need. At most `budget` runs.
 struct Failure {
     InputFile file;
-    uint64_t style = 0; // of the written text
+    uint64_t style = 0;  // of the written text
     Flags flags;
 };
 
@@ -61,6 +61,6 @@ Failure shrink(const Failure& failure, const Runner& run, int budget);
 // the actual output.
 std::string regressionCase(const Failure& failure, const std::string& origin, const Outcome& actual);
 
-} // namespace ref
+}  // namespace ref
 
 #endif

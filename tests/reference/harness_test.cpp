@@ -90,7 +90,7 @@ TEST(Harness, EveryDeviationIsReported)
     };
     struct Row {
         Outcome run;
-        const char* starts; // the report begins with this
+        const char* starts;  // the report begins with this
     } rows[] = {
         {{0, replaced("P={ b }", "P={ a }"), ""}, "the -r/-P listing differs"},
         {{0, replaced("{ a b }\n{ a }\n{ b }\n{ }\n", "{ a }\n{ b }\n{ }\n"), ""}, "-s: missing { a b }"},
@@ -155,5 +155,5 @@ TEST(Harness, RegressionCaseHoldsTheCommandTheFileAndTheExpectedOutput)
     EXPECT_EQ(text.find("--- stderr"), std::string::npos) << text;
 }
 
-} // namespace
-} // namespace ref
+}  // namespace
+}  // namespace ref

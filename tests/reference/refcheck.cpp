@@ -16,7 +16,7 @@ Bits bitsOf(const AtomSet& atoms)
     return bits;
 }
 
-} // namespace
+}  // namespace
 
 Bits result(const System& sys, Bits present)
 {
@@ -179,7 +179,7 @@ StateSet onCycle(const StateSpace& space, const std::vector<bool>& permitted, co
 
     struct Frame {
         uint32_t state;
-        size_t context; // next context to follow
+        size_t context;  // next context to follow
     };
     std::vector<Frame> calls;
     auto enter = [&](uint32_t v) {
@@ -268,7 +268,7 @@ StateSet both(const StateSet& x, const StateSet& y)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<bool> permittedContexts(const System& sys, const Formula& f)
 {
@@ -360,4 +360,4 @@ std::string verdictLine(const System& sys, const StateSpace& space)
     return "Formula " + formulaText(*sys.formula) + (holds(sys, space) ? " holds" : " does not hold");
 }
 
-} // namespace ref
+}  // namespace ref

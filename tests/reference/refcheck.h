@@ -25,9 +25,9 @@ struct StateSpace {
     // Context c (0 <= c < 2^k) holds context entity j when bit j of c is set;
     // contextAtoms[c] is the same context as a set of atoms.
     std::vector<Bits> contextAtoms;
-    std::vector<Bits> states;                // reachable states, in discovery order
-    std::vector<std::vector<uint32_t>> next; // next[s][c]: index of the successor of s under c
-    std::vector<uint32_t> initial;           // indices of the initial states, each once
+    std::vector<Bits> states;                 // reachable states, in discovery order
+    std::vector<std::vector<uint32_t>> next;  // next[s][c]: index of the successor of s under c
+    std::vector<uint32_t> initial;            // indices of the initial states, each once
 };
 
 StateSpace explore(const System& sys);
@@ -51,6 +51,6 @@ std::vector<bool> satisfying(const System& sys, const StateSpace& space, const F
 bool holds(const System& sys, const StateSpace& space);
 std::string verdictLine(const System& sys, const StateSpace& space);
 
-} // namespace ref
+}  // namespace ref
 
 #endif

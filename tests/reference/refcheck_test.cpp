@@ -9,15 +9,9 @@
 namespace ref {
 namespace {
 
-FormulaPtr atom(const std::string& name)
-{
-    return makeAtom(name);
-}
+FormulaPtr atom(const std::string& name) { return makeAtom(name); }
 
-FormulaPtr op(uint8_t code, FormulaPtr a, FormulaPtr b = nullptr)
-{
-    return makeFormula(code, a, b);
-}
+FormulaPtr op(uint8_t code, FormulaPtr a, FormulaPtr b = nullptr) { return makeFormula(code, a, b); }
 
 FormulaPtr listed(uint8_t code, std::vector<Names> contexts, FormulaPtr a, FormulaPtr b = nullptr)
 {
@@ -27,15 +21,9 @@ FormulaPtr listed(uint8_t code, std::vector<Names> contexts, FormulaPtr a, Formu
     return f;
 }
 
-BoolExprPtr ent(const std::string& name)
-{
-    return makeEntity(name);
-}
+BoolExprPtr ent(const std::string& name) { return makeEntity(name); }
 
-BoolExprPtr bx(uint8_t kind, BoolExprPtr a, BoolExprPtr b = nullptr)
-{
-    return makeExpr(kind, a, b);
-}
+BoolExprPtr bx(uint8_t kind, BoolExprPtr a, BoolExprPtr b = nullptr) { return makeExpr(kind, a, b); }
 
 FormulaPtr guarded(uint8_t code, BoolExprPtr expr, FormulaPtr a, FormulaPtr b = nullptr)
 {
@@ -44,10 +32,7 @@ FormulaPtr guarded(uint8_t code, BoolExprPtr expr, FormulaPtr a, FormulaPtr b = 
     return f;
 }
 
-Reaction rule(Names reactants, Names inhibitors, Names products)
-{
-    return {reactants, inhibitors, products};
-}
+Reaction rule(Names reactants, Names inhibitors, Names products) { return {reactants, inhibitors, products}; }
 
 // Reactions, context entities, initial contexts and a property, in this order.
 InputFile file(std::vector<Reaction> reactions, Names entities, std::vector<Names> init, FormulaPtr f = nullptr)
@@ -157,7 +142,7 @@ TEST(ReferenceListings, AtomsAreNumberedByFirstAppearance)
 TEST(ReferenceListings, InitialContextsMayNameOnlyEarlierAtoms)
 {
     InputFile in = file({rule({"a"}, {}, {"b"})}, {}, {{"a"}});
-    std::swap(in.sections[0], in.sections[2]); // initial contexts first
+    std::swap(in.sections[0], in.sections[2]);  // initial contexts first
     System sys;
     EXPECT_NE(interpret(in, sys), "");
 }
@@ -206,10 +191,7 @@ TEST(ReferenceContexts, ListsPermitWholeContextsExpressionsLeaveOthersFree)
 
 // Entity e makes p in the next state, p makes q. From { }: the empty context
 // keeps { } for ever, e leads to { p }, then { q } or { p q }.
-InputFile signalling(FormulaPtr f)
-{
-    return file({rule({"e"}, {}, {"p"}), rule({"p"}, {}, {"q"})}, {"e"}, {{}}, f);
-}
+InputFile signalling(FormulaPtr f) { return file({rule({"e"}, {}, {"p"}), rule({"p"}, {}, {"q"})}, {"e"}, {{}}, f); }
 
 TEST(ReferenceVerdicts, EveryOperatorOnAHandWorkedModel)
 {
@@ -230,20 +212,20 @@ TEST(ReferenceVerdicts, EveryOperatorOnAHandWorkedModel)
         {op(AX, atom("p")), false},
         {op(EF, op(And, atom("p"), atom("q"))), true},
         {listed(EFk, {{}}, atom("q")), false},
-        {op(AF, atom("p")), false}, // { } for ever under the empty context
+        {op(AF, atom("p")), false},  // { } for ever under the empty context
         {guarded(AFk, ent("e"), atom("p")), true},
         {op(EG, op(Not, atom("p"))), true},
         {listed(EGk, {{"e"}}, op(Not, atom("p"))), false},
         {listed(EGk, {{"e"}}, op(EF, atom("q"))), true},
         {op(AG, op(Implies, atom("q"), op(EX, atom("p")))), true},
-        {op(AG, op(Implies, atom("q"), op(EX, op(Not, atom("q"))))), false}, // { p q } keeps q
+        {op(AG, op(Implies, atom("q"), op(EX, op(Not, atom("q"))))), false},  // { p q } keeps q
         {op(AG, op(Not, op(And, atom("p"), atom("q")))), false},
         {guarded(AGk, bx(BoolExpr::Not, ent("e")), op(Not, atom("p"))), true},
         {op(EU, op(Not, atom("q")), atom("q")), true},
         {listed(EUk, {{}}, op(Not, atom("q")), atom("q")), false},
         {op(AU, op(Not, atom("q")), atom("p")), false},
         {listed(AUk, {{"e"}}, op(Not, atom("q")), atom("p")), true},
-        {listed(AUk, {{"e"}}, atom("q"), atom("p")), false}, // q fails before p comes
+        {listed(AUk, {{"e"}}, atom("q"), atom("p")), false},  // q fails before p comes
         // a restriction that permits nothing: no path has a step
         {guarded(EXk, none, op(Not, atom("p"))), false},
         {guarded(AXk, none, atom("p")), true},
@@ -348,5 +330,5 @@ TEST(ReferenceVerdicts, GraphSearchesAgreeWithBoundedPaths)
     }
 }
 
-} // namespace
-} // namespace ref
+}  // namespace
+}  // namespace ref

@@ -50,15 +50,9 @@ int arity(uint8_t code)
     }
 }
 
-bool isRestricted(uint8_t code)
-{
-    return (code >= 31 && code <= 34) || (code >= 41 && code <= 44);
-}
+bool isRestricted(uint8_t code) { return (code >= 31 && code <= 34) || (code >= 41 && code <= 44); }
 
-bool isBinaryConnective(uint8_t code)
-{
-    return code == And || code == Or || code == Xor || code == Implies;
-}
+bool isBinaryConnective(uint8_t code) { return code == And || code == Or || code == Xor || code == Implies; }
 
 namespace {
 
@@ -99,7 +93,7 @@ const char* temporalLetters(uint8_t code)
     }
 }
 
-} // namespace
+}  // namespace
 
 std::string boolExprText(const BoolExpr& e)
 {
@@ -133,10 +127,7 @@ std::string formulaText(const Formula& f)
     return text + ")";
 }
 
-std::vector<uint32_t> System::entityAtoms() const
-{
-    return {entities.begin(), entities.end()};
-}
+std::vector<uint32_t> System::entityAtoms() const { return {entities.begin(), entities.end()}; }
 
 namespace {
 
@@ -188,7 +179,7 @@ std::string checkFormula(const System& sys, const Formula& f)
     return error;
 }
 
-} // namespace
+}  // namespace
 
 std::string interpret(const InputFile& file, System& out)
 {
@@ -256,7 +247,7 @@ std::string atomsText(const System& sys, const AtomSet& atoms)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 std::string reactionsListing(const System& sys)
 {
@@ -283,4 +274,4 @@ std::string systemListing(const System& sys)
     return text + reactionsListing(sys);
 }
 
-} // namespace ref
+}  // namespace ref

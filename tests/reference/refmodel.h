@@ -25,7 +25,7 @@ using Names = std::vector<std::string>;
 struct BoolExpr {
     enum Kind : uint8_t { Entity = 60, And = 61, Or = 62, Xor = 63, Not = 64 };
     uint8_t kind = Entity;
-    std::string name; // Entity only
+    std::string name;  // Entity only
     std::shared_ptr<const BoolExpr> a, b;
 };
 using BoolExprPtr = std::shared_ptr<const BoolExpr>;
@@ -60,8 +60,8 @@ enum Code : uint8_t {
 // reuses the untouched subtrees of the original.
 struct Formula {
     uint8_t code = Atom;
-    std::string atom;                    // Atom only
-    std::shared_ptr<const Formula> a, b; // operands, where the code takes them
+    std::string atom;                     // Atom only
+    std::shared_ptr<const Formula> a, b;  // operands, where the code takes them
     // Restricted quantifiers: an explicit list of contexts (as written, with
     // repeats) or a Boolean expression.
     bool explicitList = false;
@@ -76,9 +76,9 @@ FormulaPtr makeFormula(uint8_t code, FormulaPtr a, FormulaPtr b = nullptr);
 BoolExprPtr makeEntity(const std::string& name);
 BoolExprPtr makeExpr(uint8_t kind, BoolExprPtr a, BoolExprPtr b = nullptr);
 
-int arity(uint8_t code);               // 0, 1 or 2
-bool isRestricted(uint8_t code);       // codes 31-34 and 41-44
-bool isBinaryConnective(uint8_t code); // AND, OR, XOR, IMPLIES: written infix
+int arity(uint8_t code);                // 0, 1 or 2
+bool isRestricted(uint8_t code);        // codes 31-34 and 41-44
+bool isBinaryConnective(uint8_t code);  // AND, OR, XOR, IMPLIES: written infix
 
 // The text the program prints for a formula in its verdict line.
 std::string formulaText(const Formula& f);
@@ -89,15 +89,15 @@ std::string boolExprText(const BoolExpr& e);
 struct Reaction {
     Names reactants;
     Names inhibitors;
-    Names products; // never empty
+    Names products;  // never empty
 };
 
 struct Section {
     enum Kind { Reactions, ContextEntities, InitialContexts, Property };
     Kind kind = Reactions;
-    std::vector<std::optional<Reaction>> reactions; // nullopt: an empty reaction, a lone ";"
+    std::vector<std::optional<Reaction>> reactions;  // nullopt: an empty reaction, a lone ";"
     Names entities;
-    std::vector<Names> initContexts; // at least one
+    std::vector<Names> initContexts;  // at least one
     FormulaPtr formula;
 };
 
@@ -124,7 +124,7 @@ struct System {
     std::vector<Rule> reactions;
     AtomSet entities;
     std::set<AtomSet> initContexts;
-    FormulaPtr formula; // the first property section's, or null
+    FormulaPtr formula;  // the first property section's, or null
 
     // Context entity number j (ascending atom identifier) to its atom.
     std::vector<uint32_t> entityAtoms() const;
@@ -140,6 +140,6 @@ std::string interpret(const InputFile& file, System& out);
 std::string reactionsListing(const System& sys);
 std::string systemListing(const System& sys);
 
-} // namespace ref
+}  // namespace ref
 
 #endif

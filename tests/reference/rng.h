@@ -39,6 +39,6 @@ inline uint64_t caseSeed(uint64_t seed, uint64_t index)
     return mix.next();
 }
 
-} // namespace ref
+}  // namespace ref
 
 #endif

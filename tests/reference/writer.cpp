@@ -222,7 +222,7 @@ void reaction(Writer& w, const Reaction& r)
     w.token("}");
 }
 
-} // namespace
+}  // namespace
 
 std::string writeInput(const InputFile& file, uint64_t style)
 {
@@ -274,4 +274,4 @@ std::string writeInput(const InputFile& file, uint64_t style)
     return w.text();
 }
 
-} // namespace ref
+}  // namespace ref

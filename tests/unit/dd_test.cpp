@@ -310,8 +310,8 @@ TEST_F(DdTest, PickSequenceIsTheSameInEveryRun)
         const int fd = mkstemp(name);
         ASSERT_GE(fd, 0);
         close(fd);
-        const std::string command = std::string("KORVANE_PICK_SEQUENCE_FILE=") + name +
-                                    " /proc/" + std::to_string(getpid()) +
+        const std::string command = std::string("KORVANE_PICK_SEQUENCE_FILE=") + name + " /proc/" +
+                                    std::to_string(getpid()) +
                                     "/exe --gtest_filter=DdTest.PickSequenceIsTheSameInEveryRun >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0);
         std::ifstream file(name);
@@ -401,7 +401,8 @@ TEST_F(DdTest, ReorderingSiftsAboveTheMinimumAndKeepsEverySet)
         Assignment a(static_cast<size_t>(mgr.ReadSize()), false);
         for (int i = 0; i < n; ++i) {
             a[static_cast<size_t>(base + i)] = random() & 1u;
-            a[static_cast<size_t>(base + n + i)] = round % 2 ? bool(random() & 1u) : bool(a[static_cast<size_t>(base + i)]);
+            a[static_cast<size_t>(base + n + i)] =
+                round % 2 ? bool(random() & 1u) : bool(a[static_cast<size_t>(base + i)]);
         }
         bool equal = true;
         for (int i = 0; i < n; ++i)
@@ -577,17 +578,29 @@ TEST_F(DdTest, MisuseAbortsWithTheLibraryMessage)
         const char* message;
     };
     const Case cases[] = {
-        {"swap vectors of different length", [&] { x0.SwapVariables({x0, x1}, {x2}); },
+        {"swap vectors of different length",
+         [&] {
+             x0.SwapVariables({x0, x1}, {x2});
+         },
          "Mismatch in size of variable sets"},
         {"swap with a non-variable", [&] { x0.SwapVariables({x0 * x1}, {x2}); }, "Unknown variable"},
         {"pick over a negative literal", [&] { x0.PickOneMinterm({!x1}); }, "Unknown variable"},
         {"node limit", [&] { x0.ExistAbstract(x1, 5); }, "Bad size argument"},
         {"negative variable index", [&] { mgr.bddVar(-1); }, "Unknown variable"},
         {"restrict to the empty set", [&] { x0.Restrict(mgr.bddZero()); }, "Unknown BDD - was not in node table"},
-        {"order of the wrong length", [&] { mgr.ShuffleHeap({0, 1}); }, "Mismatch in size of variable sets"},
-        {"adding a variable that exists", [&] { mgr.AddVariablesInOrder({mgr.ReadSize(), 0}); }, "Unknown variable"},
+        {"order of the wrong length",
+         [&] {
+             mgr.ShuffleHeap({0, 1});
+         },
+         "Mismatch in size of variable sets"},
+        {"adding a variable that exists",
+         [&] {
+             mgr.AddVariablesInOrder({mgr.ReadSize(), 0});
+         },
+         "Unknown variable"},
         {"adding with a gap", [&] { mgr.AddVariablesInOrder({mgr.ReadSize() + 1}); }, "Unknown variable"},
-        {"group of variables that are no neighbours", [&] {
+        {"group of variables that are no neighbours",
+         [&] {
              std::vector<int> order;
              for (int v = 0; v < mgr.ReadSize(); ++v)
                  order.push_back(v);

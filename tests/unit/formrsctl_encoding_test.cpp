@@ -9,10 +9,7 @@ namespace {
 using namespace mctest;
 
 // Atoms a, p, q, b and the context entities x and y.
-SystemText encodingModel()
-{
-    return {{"a,p,q//b", "x,y//a"}, {"x", "y"}, {{}}};
-}
+SystemText encodingModel() { return {{"a,p,q//b", "x,y//a"}, {"x", "y"}, {{}}}; }
 
 TEST(FormulaEncoding, ContextSetsOfListsAndExpressions)
 {
@@ -111,9 +108,10 @@ TEST(FormulaEncodingDeathTest, FirstFailingNameInTraversalOrder)
          noEntity + "p\" not defined as context entity\n$"},
         {"set order in a context", listed(RSCTL_EX_ACT, {{"q", "p"}}, atom("a")), noEntity + "p\""},
         {"list order", listed(RSCTL_EX_ACT, {{"x"}, {"q"}, {"p"}}, atom("a")), noEntity + "q\""},
-        {"second operand of an expression first", expr(RSCTL_EX_ACT, ctx(BCTX_AND, entity("p"), entity("q")), atom("a")),
-         noEntity + "q\""},
-        {"outer context first", listed(RSCTL_EX_ACT, {{"p"}}, listed(RSCTL_EX_ACT, {{"q"}}, atom("a"))), noEntity + "p\""},
+        {"second operand of an expression first",
+         expr(RSCTL_EX_ACT, ctx(BCTX_AND, entity("p"), entity("q")), atom("a")), noEntity + "q\""},
+        {"outer context first", listed(RSCTL_EX_ACT, {{"p"}}, listed(RSCTL_EX_ACT, {{"q"}}, atom("a"))),
+         noEntity + "p\""},
         {"unknown expression kind", expr(RSCTL_EX_ACT, ctx(99), atom("a")),
          "^EE: formrsctl \\(function getBDD\\), line 77: Undefined operator used in Boolean context definition. "
          "This should not happen.\n$"},

@@ -33,14 +33,14 @@ TEST(Location, PrintedForm)
         yy::location loc;
         const char* text;
     } rows[] = {
-        {range(&file, 3, 5, 3, 6), "model.txt:3.5"},                              // one byte
-        {range(&file, 3, 5, 3, 8), "model.txt:3.5-7"},                            // three bytes
-        {range(&file, 3, 5, 3, 5), "model.txt:3.5"},                              // empty
-        {range(&file, 3, 5, 4, 3), "model.txt:3.5-4.2"},                          // across lines
-        {range(&file, 3, 5, 4, 1), "model.txt:3.5-4.0"},                          // ends just after a line feed
-        {range(&file, 1, 1, 2, 0), "model.txt:1.1-2.0"},                          // end column 0 prints 0
-        {range(nullptr, 2, 3, 2, 4), "2.3"},                                      // no file name
-        {range(&file, 1, 4294967295u, 1, 4294967295u), "model.txt:1.4294967295"}, // unsigned
+        {range(&file, 3, 5, 3, 6), "model.txt:3.5"},                               // one byte
+        {range(&file, 3, 5, 3, 8), "model.txt:3.5-7"},                             // three bytes
+        {range(&file, 3, 5, 3, 5), "model.txt:3.5"},                               // empty
+        {range(&file, 3, 5, 4, 3), "model.txt:3.5-4.2"},                           // across lines
+        {range(&file, 3, 5, 4, 1), "model.txt:3.5-4.0"},                           // ends just after a line feed
+        {range(&file, 1, 1, 2, 0), "model.txt:1.1-2.0"},                           // end column 0 prints 0
+        {range(nullptr, 2, 3, 2, 4), "2.3"},                                       // no file name
+        {range(&file, 1, 4294967295u, 1, 4294967295u), "model.txt:1.4294967295"},  // unsigned
     };
     for (const auto& row : rows)
         EXPECT_EQ(printed(row.loc), row.text);
@@ -50,7 +50,7 @@ TEST(Location, PrintedForm)
 
 TEST(Location, StepColumnsLines)
 {
-    yy::location loc; // a fresh location: no file name, 1.1 to 1.1
+    yy::location loc;  // a fresh location: no file name, 1.1 to 1.1
     EXPECT_EQ(loc.begin.filename, nullptr);
     EXPECT_EQ(printed(loc), "1.1");
     loc.columns(3);
@@ -64,4 +64,4 @@ TEST(Location, StepColumnsLines)
     EXPECT_EQ(printed(loc), "3.1");
 }
 
-} // namespace
+}  // namespace

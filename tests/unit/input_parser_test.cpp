@@ -22,7 +22,7 @@ namespace {
 
 struct Parsed {
     int result = -1;
-    std::string messages; // standard error, with the file's path shown as model.txt
+    std::string messages;  // standard error, with the file's path shown as model.txt
     FormRSCTL* formula = nullptr;
 };
 
@@ -107,7 +107,7 @@ TEST(Parser, WhatTheDriverReceives)
         const char* input;
         int result;
         const char* messages;
-        const char* formula; // nullptr: no formula
+        const char* formula;  // nullptr: no formula
     } rows[] = {
         {"", 0, "", nullptr},
         {"# only a comment", 0, "", nullptr},
@@ -276,4 +276,4 @@ TEST(Parser, AutomatonAsTheTraceNumbersIt)
     EXPECT_GT(resolved, 0);
 }
 
-} // namespace
+}  // namespace

@@ -78,8 +78,8 @@ std::string printed(const yy::location& loc)
 }
 
 struct Scan {
-    std::string tokens;      // "NAME(value)@range" per token, blank-separated, END last
-    std::string diagnostics; // everything written on standard error
+    std::string tokens;       // "NAME(value)@range" per token, blank-separated, END last
+    std::string diagnostics;  // everything written on standard error
 };
 
 // Scans the text to the end with the given trace switch, as the driver sets
@@ -92,7 +92,7 @@ Scan scan(const std::string& text, int trace = 0)
 
     RctSys rs;
     rsin_driver driver(&rs);
-    yy::location loc; // no file name: ranges print as LINE.COL
+    yy::location loc;  // no file name: ranges print as LINE.COL
     yy::rsin_parser::semantic_type value;
     yyin = in;
     yy_flex_debug = trace;
@@ -304,4 +304,4 @@ TEST(Scanner, StandardInputIsClosedAfterTheParse)
     close(fds[0]);
 }
 
-} // namespace
+}  // namespace

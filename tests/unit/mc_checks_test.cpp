@@ -21,7 +21,7 @@ Outcome run(Model& m, FormRSCTL* f, Check check)
 {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    bool holds = check == Check::full ? m.mc.checkRSCTLfull(f)
+    bool holds = check == Check::full      ? m.mc.checkRSCTLfull(f)
                  : check == Check::bounded ? m.mc.checkRSCTLbmc(f)
                                            : m.mc.checkRSCTL(f);
     Outcome r{holds, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
@@ -68,7 +68,10 @@ TEST_P(ChecksTest, HandWorkedVerdicts)
         {[] { return node(RSCTL_AU, node(RSCTL_NOT, atom("c")), atom("b")); }, false},
         {[] { return node(RSCTL_AG, node(RSCTL_EF, atom("c"))); }, true},
         {[] { return listed(RSCTL_EX_ACT, {{}}, atom("a")); }, false},
-        {[] { return listed(RSCTL_EX_ACT, {{}, {"x"}}, atom("a")); }, true},
+        {[] {
+             return listed(RSCTL_EX_ACT, {{}, {"x"}}, atom("a"));
+         },
+         true},
         {[] { return listed(RSCTL_AX_ACT, {{"x"}}, atom("a")); }, true},
         {[] { return listed(RSCTL_EF_ACT, {{"x"}}, atom("c")); }, false},
         {[] { return listed(RSCTL_AF_ACT, {{"x"}}, atom("b")); }, true},
@@ -83,12 +86,17 @@ TEST_P(ChecksTest, HandWorkedVerdicts)
         {[] { return expr(RSCTL_EX_ACT, ctx(BCTX_AND, entity("x"), ctx(BCTX_NOT, entity("x"))), atom("x")); }, false},
         {[] { return expr(RSCTL_AX_ACT, ctx(BCTX_AND, entity("x"), ctx(BCTX_NOT, entity("x"))), atom("x")); }, true},
         {[] { return expr(RSCTL_EF_ACT, ctx(BCTX_AND, entity("x"), ctx(BCTX_NOT, entity("x"))), atom("a")); }, false},
-        {[] { return expr(RSCTL_AG_ACT, ctx(BCTX_AND, entity("x"), ctx(BCTX_NOT, entity("x"))), node(RSCTL_NOT, atom("a"))); },
+        {[] {
+             return expr(RSCTL_AG_ACT, ctx(BCTX_AND, entity("x"), ctx(BCTX_NOT, entity("x"))),
+                         node(RSCTL_NOT, atom("a")));
+         },
          true},
         {[] { return expr(RSCTL_EG_ACT, ctx(BCTX_XOR, entity("x"), entity("x")), node(RSCTL_NOT, atom("a"))); }, false},
         {[] { return expr(RSCTL_AF_ACT, ctx(BCTX_XOR, entity("x"), entity("x")), atom("a")); }, true},
         {[] { return expr(RSCTL_AU_ACT, ctx(BCTX_XOR, entity("x"), entity("x")), atom("a"), atom("b")); }, false},
-        {[] { return expr(RSCTL_EU_ACT, ctx(BCTX_XOR, entity("x"), entity("x")), atom("a"), node(RSCTL_NOT, atom("b"))); },
+        {[] {
+             return expr(RSCTL_EU_ACT, ctx(BCTX_XOR, entity("x"), entity("x")), atom("a"), node(RSCTL_NOT, atom("b")));
+         },
          true},
     };
     for (const auto& row : rows) {
@@ -124,7 +132,9 @@ TEST_P(ChecksTest, BoundedAndFullChecksAgree)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRelationForms, ChecksTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "partitioned" : "monolithic"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "partitioned" : "monolithic";
+                         });
 
 // Formulas that hold early but fail on the complete state space stay with
 // the full check.
@@ -191,7 +201,8 @@ TEST(Checks, ProgressCounters)
     EXPECT_EQ(run(m, f, Check::full).out,
               "\rIteration 1\rIteration 2\rIteration 3\rIteration 4\rIteration 5\rIteration 6\n" + verdict(f, true));
     FormRSCTL* g = node(RSCTL_EF, node(RSCTL_AND, atom("b"), atom("c")));  // { b c } first reached at depth 3
-    EXPECT_EQ(run(m, g, Check::dispatch).out, "\rIteration 1\rIteration 2\rIteration 3\rIteration 4\n" + verdict(g, true));
+    EXPECT_EQ(run(m, g, Check::dispatch).out,
+              "\rIteration 1\rIteration 2\rIteration 3\rIteration 4\n" + verdict(g, true));
     FormRSCTL* h = atom("x");  // never: evaluated once per depth, the last on the complete set
     EXPECT_EQ(run(m, h, Check::dispatch).out,
               "\rIteration 1\rIteration 2\rIteration 3\rIteration 4\rIteration 5\rIteration 6\n" + verdict(h, false));

@@ -51,7 +51,9 @@ TEST_P(EvalTest, RandomFormulasMatchExplicitEvaluation)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRelationForms, EvalTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "partitioned" : "monolithic"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "partitioned" : "monolithic";
+                         });
 
 // Hand-worked sets on the hand-worked model (see mc_systems.h): its eight
 // reachable states, named by their atoms.

@@ -70,7 +70,9 @@ TEST_P(FixpointsTest, MatchExplicitSearch)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRelationForms, FixpointsTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "partitioned" : "monolithic"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "partitioned" : "monolithic";
+                         });
 
 // Each step computes one preimage, so at verbosity 2 the preimage lines count
 // the steps; a start value equal to the first comparison value takes none.

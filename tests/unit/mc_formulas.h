@@ -20,11 +20,10 @@ public:
 
     FormRSCTL* formula(int depth)
     {
-        static const uint8_t codes[] = {RSCTL_AND,    RSCTL_OR,     RSCTL_XOR,    RSCTL_NOT,    RSCTL_IMPLIES,
-                                        RSCTL_EG,     RSCTL_EU,     RSCTL_EX,     RSCTL_EF,     RSCTL_AG,
-                                        RSCTL_AU,     RSCTL_AX,     RSCTL_AF,     RSCTL_EG_ACT, RSCTL_EU_ACT,
-                                        RSCTL_EX_ACT, RSCTL_EF_ACT, RSCTL_AG_ACT, RSCTL_AU_ACT, RSCTL_AX_ACT,
-                                        RSCTL_AF_ACT};
+        static const uint8_t codes[] = {
+            RSCTL_AND,    RSCTL_OR,     RSCTL_XOR,    RSCTL_NOT,    RSCTL_IMPLIES, RSCTL_EG,     RSCTL_EU,
+            RSCTL_EX,     RSCTL_EF,     RSCTL_AG,     RSCTL_AU,     RSCTL_AX,      RSCTL_AF,     RSCTL_EG_ACT,
+            RSCTL_EU_ACT, RSCTL_EX_ACT, RSCTL_EF_ACT, RSCTL_AG_ACT, RSCTL_AU_ACT,  RSCTL_AX_ACT, RSCTL_AF_ACT};
         if (depth == 0 || pick(4) == 0)
             return atom(pickName(atoms_));
         const uint8_t code = codes[pick(sizeof codes)];
@@ -40,8 +39,8 @@ public:
     // negation on atoms only.
     FormRSCTL* existential(int depth)
     {
-        static const uint8_t codes[] = {RSCTL_AND,    RSCTL_OR,     RSCTL_EG,     RSCTL_EU,    RSCTL_EX,
-                                        RSCTL_EF,     RSCTL_EG_ACT, RSCTL_EU_ACT, RSCTL_EX_ACT, RSCTL_EF_ACT};
+        static const uint8_t codes[] = {RSCTL_AND, RSCTL_OR,     RSCTL_EG,     RSCTL_EU,     RSCTL_EX,
+                                        RSCTL_EF,  RSCTL_EG_ACT, RSCTL_EU_ACT, RSCTL_EX_ACT, RSCTL_EF_ACT};
         if (depth == 0 || pick(4) == 0) {
             FormRSCTL* a = atom(pickName(atoms_));
             return pick(3) == 0 ? node(RSCTL_NOT, a) : a;

@@ -44,7 +44,8 @@ struct ImagesTest : ::testing::TestWithParam<bool> {};
 
 TEST_P(ImagesTest, MatchBruteForce)
 {
-    for (const SystemText& sys : {handWorked(), twoEntities(), noEntities(), fixedPoint(), noInitial(), neverPresent()}) {
+    for (const SystemText& sys :
+         {handWorked(), twoEntities(), noEntities(), fixedPoint(), noInitial(), neverPresent()}) {
         Model m(sys, GetParam());
         for (const MaskSet& s : argumentSets(m)) {
             const BDD set = m.states(s);
@@ -72,7 +73,9 @@ TEST_P(ImagesTest, ImageOfOneStateWithoutContextEntitiesIsOneState)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRelationForms, ImagesTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "partitioned" : "monolithic"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "partitioned" : "monolithic";
+                         });
 
 TEST(Images, OneDiagnosticLinePerCallFromLevelTwo)
 {
@@ -89,10 +92,9 @@ TEST(Images, OneDiagnosticLinePerCallFromLevelTwo)
         if (level < 2)
             EXPECT_EQ(err, "");
         else
-            EXPECT_EQ(err,
-                      "ii VERBOSE(2): mc (getSucc:7): Computing successors\n"
-                      "ii VERBOSE(2): mc (getPreE:28): Computing preE\n"
-                      "ii VERBOSE(2): mc (getPreEctx:47): Computing (context-restricted) preE\n");
+            EXPECT_EQ(err, "ii VERBOSE(2): mc (getSucc:7): Computing successors\n"
+                           "ii VERBOSE(2): mc (getPreE:28): Computing preE\n"
+                           "ii VERBOSE(2): mc (getPreEctx:47): Computing (context-restricted) preE\n");
     }
 }
 

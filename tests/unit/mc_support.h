@@ -332,8 +332,7 @@ public:
         default: return !satisfies(e->arg[0], c);
         }
     }
-    template <typename P>
-    MaskSet where(P p) const
+    template <typename P> MaskSet where(P p) const
     {
         MaskSet out;
         for (Mask w : r_)
@@ -341,8 +340,7 @@ public:
                 out.insert(w);
         return out;
     }
-    template <typename Op>
-    MaskSet both(const MaskSet& a, const MaskSet& b, Op op) const
+    template <typename Op> MaskSet both(const MaskSet& a, const MaskSet& b, Op op) const
     {
         return where([&](Mask w) { return op(a.count(w) != 0, b.count(w) != 0); });
     }
@@ -392,6 +390,7 @@ public:
         }
         return z;
     }
+
 private:
     MaskSet au(const MaskSet& k, const FormRSCTL* f) const
     {

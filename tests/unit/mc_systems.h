@@ -10,10 +10,7 @@ namespace mctest {
 // from { } the empty context stays in { } and x leads to { a }; b without x
 // makes c, which persists; x never enters a state. Reachable: every state
 // without x (eight); initial: { }.
-inline SystemText handWorked()
-{
-    return {{"a//b", "x//a", "b/x/c", "c//c"}, {"x"}, {{}}};
-}
+inline SystemText handWorked() { return {{"a//b", "x//a", "b/x/c", "c//c"}, {"x"}, {{}}}; }
 
 // Two context entities, one of them also produced; a reaction without
 // reactants; two initial contexts with distinct results.
@@ -23,30 +20,18 @@ inline SystemText twoEntities()
 }
 
 // No context entities: one successor per state.
-inline SystemText noEntities()
-{
-    return {{"p/q/q", "q//p", "p,q//r", "r/p/r"}, {}, {{"p"}}};
-}
+inline SystemText noEntities() { return {{"p/q/q", "q//p", "p,q//r", "r/p/r"}, {}, {{"p"}}}; }
 
 // Initial contexts whose results coincide, and a state that is its own
 // successor under every context.
-inline SystemText fixedPoint()
-{
-    return {{"s//s", "t//s", "e/s/t"}, {"e"}, {{"s"}, {"t"}}};
-}
+inline SystemText fixedPoint() { return {{"s//s", "t//s", "e/s/t"}, {"e"}, {{"s"}, {"t"}}}; }
 
 // No initial context at all: no initial and no reachable state.
-inline SystemText noInitial()
-{
-    return {{"a//b", "e//a"}, {"e"}, {}};
-}
+inline SystemText noInitial() { return {{"a//b", "e//a"}, {"e"}, {}}; }
 
 // Atoms that no reachable state holds: w (z is never present) and s (only
 // an initial context holds it); a holds only in the first state.
-inline SystemText neverPresent()
-{
-    return {{"s//a", "a//b", "z//w", "e//c", "c/c/d"}, {"e"}, {{"s"}}};
-}
+inline SystemText neverPresent() { return {{"s//a", "a//b", "z//w", "e//c", "c/c/d"}, {"e"}, {{"s"}}}; }
 
 }  // namespace mctest
 

@@ -127,7 +127,9 @@ TEST_P(TasksTest, SuccessorListingMatchesBruteForce)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRelationForms, TasksTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "partitioned" : "monolithic"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "partitioned" : "monolithic";
+                         });
 
 TEST(Tasks, StateThatIsItsOwnSuccessorListsItself)
 {

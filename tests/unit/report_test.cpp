@@ -13,14 +13,13 @@ TEST(StatisticsReport, UnsetValuesPrintAsZero)
     Options opts;
     std::ostringstream out;
     printStatistics(out, opts, true);
-    EXPECT_EQ(out.str(),
-              "\n"
-              "Encoding time: 0 sec\n"
-              "Verification time: 0 sec\n"
-              "Encoding memory: 0 MB\n"
-              "Memory (total): 0 MB\n"
-              "TOTAL time: 0 sec\n"
-              "STAT; 0 ; 0 ; 0 ; 0 ; 0\n");
+    EXPECT_EQ(out.str(), "\n"
+                         "Encoding time: 0 sec\n"
+                         "Verification time: 0 sec\n"
+                         "Encoding memory: 0 MB\n"
+                         "Memory (total): 0 MB\n"
+                         "TOTAL time: 0 sec\n"
+                         "STAT; 0 ; 0 ; 0 ; 0 ; 0\n");
 }
 
 TEST(StatisticsReport, FourSignificantDigits)
@@ -32,13 +31,12 @@ TEST(StatisticsReport, FourSignificantDigits)
     opts.totalMem = 21.25;
     std::ostringstream out;
     printStatistics(out, opts, false);
-    EXPECT_EQ(out.str(),
-              "\n"
-              "Encoding time: 1.235e+04 sec\n"
-              "Verification time: 0.5 sec\n"
-              "Encoding memory: 1.234e-05 MB\n"
-              "Memory (total): 21.25 MB\n"
-              "TOTAL time: 1.235e+04 sec\n");
+    EXPECT_EQ(out.str(), "\n"
+                         "Encoding time: 1.235e+04 sec\n"
+                         "Verification time: 0.5 sec\n"
+                         "Encoding memory: 1.234e-05 MB\n"
+                         "Memory (total): 21.25 MB\n"
+                         "TOTAL time: 1.235e+04 sec\n");
     // The precision stays set on the stream.
     out.str("");
     out << 3.14159;

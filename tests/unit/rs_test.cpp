@@ -12,14 +12,18 @@ struct RctSysTest : ::testing::Test {
 
     void reaction(std::vector<std::string> rctt, std::vector<std::string> inhib, std::vector<std::string> prod)
     {
-        for (auto& n : rctt) rs.pushReactant(n);
-        for (auto& n : inhib) rs.pushInhibitor(n);
-        for (auto& n : prod) rs.pushProduct(n);
+        for (auto& n : rctt)
+            rs.pushReactant(n);
+        for (auto& n : inhib)
+            rs.pushInhibitor(n);
+        for (auto& n : prod)
+            rs.pushProduct(n);
         rs.commitReaction();
     }
     void initState(std::vector<std::string> atoms)
     {
-        for (auto& n : atoms) rs.pushStateAtom(n);
+        for (auto& n : atoms)
+            rs.pushStateAtom(n);
         rs.commitInitState();
     }
 };
@@ -83,15 +87,14 @@ TEST_F(RctSysTest, PrintersWriteTheListings)
     initState({});
     testing::internal::CaptureStdout();
     rs.printSystem();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "# Initial states:\n"
-              " *\n"
-              " * x z\n"
-              " * y\n"
-              "# Context entities: x e\n"
-              "# Reactions:\n"
-              " * (R={ x y },I={ },P={ z })\n"
-              " * (R={ x y },I={ },P={ z })\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "# Initial states:\n"
+                                                      " *\n"
+                                                      " * x z\n"
+                                                      " * y\n"
+                                                      "# Context entities: x e\n"
+                                                      "# Reactions:\n"
+                                                      " * (R={ x y },I={ },P={ z })\n"
+                                                      " * (R={ x y },I={ },P={ z })\n");
 }
 
 TEST_F(RctSysTest, EmptyContextLineHasNoTrailingBlank)
@@ -106,10 +109,9 @@ TEST_F(RctSysTest, DiagnosticsAtLevelsTwoAndThree)
     opts.verbose = 3;
     testing::internal::CaptureStderr();
     reaction({"a"}, {"a"}, {"b"});
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "ii VERBOSE(2): rs (addAtom:25): Adding atom: a index=0\n"
-              "ii VERBOSE(2): rs (addAtom:25): Adding atom: b index=1\n"
-              "ii VERBOSE(3): rs (commitReaction:73): Saving reaction\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ii VERBOSE(2): rs (addAtom:25): Adding atom: a index=0\n"
+                                                      "ii VERBOSE(2): rs (addAtom:25): Adding atom: b index=1\n"
+                                                      "ii VERBOSE(3): rs (commitReaction:73): Saving reaction\n");
     opts.verbose = 2;
     testing::internal::CaptureStderr();
     reaction({"a"}, {}, {"c"});

@@ -32,20 +32,25 @@ struct System {
 
     System& reaction(const Names& rctt, const Names& inhib, const Names& prod)
     {
-        for (auto& n : rctt) rs.pushReactant(n);
-        for (auto& n : inhib) rs.pushInhibitor(n);
-        for (auto& n : prod) rs.pushProduct(n);
+        for (auto& n : rctt)
+            rs.pushReactant(n);
+        for (auto& n : inhib)
+            rs.pushInhibitor(n);
+        for (auto& n : prod)
+            rs.pushProduct(n);
         rs.commitReaction();
         return *this;
     }
     System& contextEntities(const Names& names)
     {
-        for (auto& n : names) rs.addActionAtom(n);
+        for (auto& n : names)
+            rs.addActionAtom(n);
         return *this;
     }
     System& initialContext(const Names& names)
     {
-        for (auto& n : names) rs.pushStateAtom(n);
+        for (auto& n : names)
+            rs.pushStateAtom(n);
         rs.commitInitState();
         return *this;
     }
@@ -115,16 +120,20 @@ std::vector<bool> assignment(const System& s, const AtomSet& w, const AtomSet& k
 {
     const uint32_t n = s.atoms();
     std::vector<bool> a(static_cast<size_t>(s.srs.cuddMgr->ReadSize()), false);
-    for (AtomID i : w) a[2 * i] = true;
-    for (AtomID i : w2) a[2 * i + 1] = true;
-    for (AtomID i : k) a[2 * n + static_cast<size_t>(s.srs.stateToAct[i])] = true;
+    for (AtomID i : w)
+        a[2 * i] = true;
+    for (AtomID i : w2)
+        a[2 * i + 1] = true;
+    for (AtomID i : k)
+        a[2 * n + static_cast<size_t>(s.srs.stateToAct[i])] = true;
     return a;
 }
 
 std::string setText(const AtomSet& set)
 {
     std::string text = "{";
-    for (AtomID a : set) text += " " + std::to_string(a);
+    for (AtomID a : set)
+        text += " " + std::to_string(a);
     return text + " }";
 }
 
@@ -141,8 +150,8 @@ std::string checkRelation(const System& s, const BDD& relation)
             for (unsigned w2 = 0; w2 < (1u << atoms.size()); ++w2) {
                 const AtomSet succ = fromMask(w2, atoms);
                 if (relation.Eval(assignment(s, state, context, succ)) != (succ == expected))
-                    return "state " + setText(state) + " context " + setText(context) + " successor " +
-                           setText(succ) + (succ == expected ? " missing" : " admitted");
+                    return "state " + setText(state) + " context " + setText(context) + " successor " + setText(succ) +
+                           (succ == expected ? " missing" : " admitted");
             }
         }
     return "";
@@ -195,11 +204,11 @@ const Model kModels[] = {
      }},
     {"always enabled, never enabled, never produced",
      [](System& s) {
-         s.reaction({}, {}, {"a"});         // no reactants, no inhibitors
-         s.reaction({"b"}, {"b"}, {"c"});   // reactant and inhibitor at once
-         s.reaction({}, {"a"}, {"b"});      // no reactants, one inhibitor
-         s.reaction({"c"}, {}, {"d"});      // no inhibitors
-         s.rs.addAtom("z");                 // produced by nothing
+         s.reaction({}, {}, {"a"});        // no reactants, no inhibitors
+         s.reaction({"b"}, {"b"}, {"c"});  // reactant and inhibitor at once
+         s.reaction({}, {"a"}, {"b"});     // no reactants, one inhibitor
+         s.reaction({"c"}, {}, {"d"});     // no inhibitors
+         s.rs.addAtom("z");                // produced by nothing
          s.initialContext({"z"}).initialContext({"b", "c"});
      }},
     {"duplicated reactions and shared products",
@@ -424,11 +433,10 @@ Output encodeCapturing(System& s)
 TEST(SymRSDiagnostics, LinesInTheirOrderAtEachLevel)
 {
     const std::string d1 = "ii VERBOSE(1): symrs (", d2 = "ii VERBOSE(2): symrs (", d3 = "ii VERBOSE(3): symrs (";
-    const std::string head = d1 + "encode:379): Encoding...\n" + d1 +
-                             "mapStateToAct:356): Mapping state variables to action variables\n" + d1 +
-                             "initBDDvars:142): Preparing BDD variables\n" + d1 + "initBDDvars:171): Variables ready\n" +
-                             d1 + "encodeTransitions:178): Decomposing reactions\n" + d1 +
-                             "encodeTransitions:192): Encoding reactions\n";
+    const std::string head =
+        d1 + "encode:379): Encoding...\n" + d1 + "mapStateToAct:356): Mapping state variables to action variables\n" +
+        d1 + "initBDDvars:142): Preparing BDD variables\n" + d1 + "initBDDvars:171): Variables ready\n" + d1 +
+        "encodeTransitions:178): Decomposing reactions\n" + d1 + "encodeTransitions:192): Encoding reactions\n";
     const std::string tail = d1 + "encodeTransitions:289): Reactions ready\n" + d1 +
                              "encodeInitStates:317): Encoding initial states\n" + d1 +
                              "encodeInitStates:330): Encoding a single inital state\n" + d1 +
@@ -436,7 +444,9 @@ TEST(SymRSDiagnostics, LinesInTheirOrderAtEachLevel)
                              "encodeInitStates:351): Initial states encoded\n" + d1 + "encode:399): Encoding done\n";
     const std::string mono = d1 + "encodeTransitions:201): Using monolithic transition relation encoding\n";
     const std::string part = d1 + "encodeTransitions:196): Using partitioned transition relation encoding\n";
-    auto succ = [&](int i) { return d3 + "encodeTransitions:207): Encoding for successor " + std::to_string(i) + "\n"; };
+    auto succ = [&](int i) {
+        return d3 + "encodeTransitions:207): Encoding for successor " + std::to_string(i) + "\n";
+    };
     const std::string reorder = d2 + "encodeTransitions:246): Reordering\n";
     struct Case {
         const char* name;
@@ -449,8 +459,7 @@ TEST(SymRSDiagnostics, LinesInTheirOrderAtEachLevel)
         {"level 1", 1, false, false, head + mono + tail},
         {"level 1 partitioned", 1, true, false, head + part + tail},
         {"level 2 reordering below the minimum", 2, false, true, head + mono + reorder + reorder + tail},
-        {"level 3 partitioned reordering", 3, true, true,
-         head + part + succ(0) + reorder + succ(1) + reorder + tail},
+        {"level 3 partitioned reordering", 3, true, true, head + part + succ(0) + reorder + succ(1) + reorder + tail},
         {"level 9", 9, false, false, head + mono + succ(0) + succ(1) + tail},
     };
     for (const Case& c : cases) {
@@ -474,10 +483,9 @@ TEST(SymRSDiagnostics, MapDumpFromLevelTenOnStandardOutput)
     s.contextEntities({"r"});
     s.opts.verbose = 10;
     const Output o = encodeCapturing(s);
-    EXPECT_EQ(o.out,
-              "ii VERBOSE(9): stateToAct[0] = 0\n"
-              "ii VERBOSE(9): stateToAct[1] = -1\n"
-              "ii VERBOSE(9): stateToAct[2] = 1\n");
+    EXPECT_EQ(o.out, "ii VERBOSE(9): stateToAct[0] = 0\n"
+                     "ii VERBOSE(9): stateToAct[1] = -1\n"
+                     "ii VERBOSE(9): stateToAct[2] = 1\n");
     EXPECT_NE(o.err.find("ii VERBOSE(1): symrs (encode:379): Encoding...\n"), std::string::npos);
 
     System empty;
@@ -570,8 +578,10 @@ TEST_F(Encodings, AtomsAndSetsOfAtoms)
     for (bool succ : {false, true}) {
         EXPECT_TRUE(srs->encAtomsConj_raw({}, succ).IsOne());
         EXPECT_TRUE(srs->encAtomsDisj_raw({}, succ).IsZero());
-        EXPECT_TRUE(srs->encAtomsConj_raw({ida, idc}, succ) == srs->encAtom_raw(ida, succ) * srs->encAtom_raw(idc, succ));
-        EXPECT_TRUE(srs->encAtomsDisj_raw({ida, idc}, succ) == srs->encAtom_raw(ida, succ) + srs->encAtom_raw(idc, succ));
+        EXPECT_TRUE(srs->encAtomsConj_raw({ida, idc}, succ) ==
+                    srs->encAtom_raw(ida, succ) * srs->encAtom_raw(idc, succ));
+        EXPECT_TRUE(srs->encAtomsDisj_raw({ida, idc}, succ) ==
+                    srs->encAtom_raw(ida, succ) + srs->encAtom_raw(idc, succ));
     }
     // A context entity counts as present when the state or the context holds it.
     const BDD xState = s.state("x");
