@@ -6,6 +6,24 @@
 #include "checker/mc.h"
 #include "frontend/memtime.h"
 #include "frontend/options.h"
+#include "symbolic/symrs.h"
+
+void ModelChecker::borrow(SymRS* encoding)
+{
+    srs = encoding;
+    opts = srs->opts;
+    cuddMgr = srs->cuddMgr;
+    initStates = srs->initStates;
+    pv = srs->pv;
+    pv_succ = srs->pv_succ;
+    pv_E = srs->pv_E;
+    pv_succ_E = srs->pv_succ_E;
+    pv_act_E = srs->pv_act_E;
+    reach = nullptr;
+    trp = srs->trp;
+    trm = srs->trm;
+    trpSize = srs->trp == nullptr ? 0 : static_cast<uint32_t>(srs->trp->size());
+}
 
 void ModelChecker::cleanup()
 {
@@ -13,24 +31,35 @@ void ModelChecker::cleanup()
     reach = nullptr;
 }
 
-// Only the successors of the states that the last step added can be new:
-// the rest of the set was there one step earlier, so its successors are in
-// the set already (prev is the set before the caller's previous step, or
-// empty before the first). Any set between the new states and the whole set
-// gives the same union; restricting the set to the states outside prev
-// picks a small one.
-void ModelChecker::addSuccessors(BDD& set, BDD& prev)
+ModelChecker::HeldReach::HeldReach(ModelChecker& mc, const BDD& start) : mc_(mc)
 {
-    const BDD fresh = prev.IsZero() ? set : set.Restrict(!prev);
-    prev = set;
-    set += getSucc(fresh);
+    mc_.cleanup();
+    mc_.reach = new BDD(start);
 }
 
-void ModelChecker::printProgress(uint32_t& counter) const
+BDD ModelChecker::addedSince(const BDD& set, const BDD& prev) { return set.Restrict(!prev); }
+
+// Only the successors of the states that the last pass added can be new:
+// the rest of the set was there one pass earlier, so its successors are in
+// the set already. Any set between the new states and the whole set gives
+// the same union.
+bool ModelChecker::growReachable(BDD& set, const std::function<bool(uint32_t pass)>& beforeStep)
 {
-    if (!opts->showProgress)
-        return;
-    std::cout << "\rIteration " << ++counter << std::flush;
+    BDD prev = cuddMgr->bddZero();
+    for (uint32_t pass = 1; set != prev; ++pass) {
+        if (!beforeStep(pass))
+            return false;
+        const BDD fresh = prev.IsZero() ? set : addedSince(set, prev);
+        prev = set;
+        set += getSucc(fresh);
+    }
+    return true;
+}
+
+void ModelChecker::printProgress(uint32_t pass) const
+{
+    if (opts->showProgress)
+        std::cout << "\rIteration " << pass << std::flush;
 }
 
 void ModelChecker::startMeasure()

@@ -2,6 +2,7 @@
 #define KORVANE_CHECKER_MC_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     std::vector<BDD>* trm = nullptr;  // the monolithic relation as the conjunction of its parts
     uint32_t trpSize = 0;
 
+    // Takes the handles of a finished encoding (pointers only, nothing is
+    // copied) and the same options; reach is null.
+    void borrow(SymRS* encoding);
     void cleanup();
     // The successors of a set of states under any context.
     BDD getSucc(const BDD& states);
@@ -82,11 +86,31 @@ private:
     BDD leastFixpoint(const BDD& start, const BDD& bound, const BDD* contexts);
     BDD greatestFixpoint(const BDD& start, const BDD* contexts);
 
-    // prev := set, then set := set united with the successors of the whole
-    // set. prev must hold the set before the previous call, or be empty.
-    void addSuccessors(BDD& set, BDD& prev);
-    // With -p: raises the counter and prints "\rIteration N", flushed, no end of line.
-    void printProgress(uint32_t& counter) const;
+    // Holds a task's reachable set in reach, from a start value, until the
+    // end of its scope or an earlier release().
+    class HeldReach {
+    public:
+        HeldReach(ModelChecker& mc, const BDD& start);
+        ~HeldReach() { release(); }
+        HeldReach(const HeldReach&) = delete;
+        HeldReach& operator=(const HeldReach&) = delete;
+        void release() { mc_.cleanup(); }
+
+    private:
+        ModelChecker& mc_;
+    };
+
+    // The reachability loop of every task and check: grows set to the
+    // states reachable from it, one image step per pass, until a pass adds
+    // nothing. Before each pass, beforeStep gets the pass number (from 1)
+    // and may end the loop there by returning false. Returns whether the
+    // set stopped growing.
+    bool growReachable(BDD& set, const std::function<bool(uint32_t pass)>& beforeStep);
+    // A set between the states of set outside prev and the whole set, small
+    // as a diagram: where a loop only needs what its last step added.
+    static BDD addedSince(const BDD& set, const BDD& prev);
+    // With -p: prints "\rIteration N", flushed, no end of line.
+    void printProgress(uint32_t pass) const;
     // With -m: the start of a task stores the user CPU time, its end replaces
     // it by the time spent and stores the process size.
     void startMeasure();

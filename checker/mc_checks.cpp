@@ -45,24 +45,24 @@ bool ModelChecker::checkRSCTLfull(FormRSCTL* f)
     f->encodeActions(srs);
     diagnostic(opts, 1, kUnit, fn, 379, "Contexts encoded");
 
-    reach = new BDD(*initStates);
-    BDD prev = cuddMgr->bddZero();
-    uint32_t counter = 0;
-    diagnostic(opts, 1, kUnit, fn, 386, "Generating state space");
-    while (*reach != prev) {
-        printProgress(counter);
-        if (opts->reorderReach) {
-            diagnostic(opts, 2, kUnit, fn, 400, "Reordering");
-            cuddMgr->ReduceHeap(CUDD_REORDER_SIFT, 10000);
-        }
-        addSuccessors(*reach, prev);
-    }
-    if (opts->showProgress)
-        std::cout << std::endl;
+    bool holds = false;
+    {
+        HeldReach held(*this, *initStates);
+        diagnostic(opts, 1, kUnit, fn, 386, "Generating state space");
+        growReachable(*reach, [&](uint32_t pass) {
+            printProgress(pass);
+            if (opts->reorderReach) {
+                diagnostic(opts, 2, kUnit, fn, 400, "Reordering");
+                cuddMgr->ReduceHeap(CUDD_REORDER_SIFT, 10000);
+            }
+            return true;
+        });
+        if (opts->showProgress)
+            std::cout << std::endl;
 
-    diagnostic(opts, 1, kUnit, fn, 410, "Checking the formula");
-    bool holds = holdsInitially(getStatesRSCTL(f));
-    cleanup();
+        diagnostic(opts, 1, kUnit, fn, 410, "Checking the formula");
+        holds = holdsInitially(getStatesRSCTL(f));
+    }
     printVerdict(f, holds);
     endMeasure();
     return holds;
@@ -82,10 +82,8 @@ bool ModelChecker::failsOnSuperset(FormRSCTL* f)
     const BDD bound = srs->possibleStates();
     if (bound.IsOne())
         return false;
-    reach = new BDD(bound + *initStates);
-    const bool fails = !holdsInitially(getStatesRSCTL(f));
-    cleanup();
-    return fails;
+    HeldReach held(*this, bound + *initStates);
+    return !holdsInitially(getStatesRSCTL(f));
 }
 
 bool ModelChecker::checkRSCTLbmc(FormRSCTL* f)
@@ -108,25 +106,21 @@ bool ModelChecker::checkRSCTLbmc(FormRSCTL* f)
         return false;
     }
 
-    reach = new BDD(*initStates);
-    BDD prev = cuddMgr->bddZero();
-    uint32_t counter = 0;
     // With no initial states the property holds vacuously, as in the full
     // check; nothing is evaluated and no counter is printed. Otherwise the
     // loop ends without a verdict of " holds" only once the set has stopped
     // growing, after an evaluation on the complete reachable set has failed.
     bool holds = initStates->IsZero();
-    while (!holds && *reach != prev) {
-        printProgress(counter);
-        if (holdsInitially(getStatesRSCTL(f))) {
-            holds = true;
-            break;
-        }
-        addSuccessors(*reach, prev);
+    if (!holds) {
+        HeldReach held(*this, *initStates);
+        growReachable(*reach, [&](uint32_t pass) {
+            printProgress(pass);
+            holds = holdsInitially(getStatesRSCTL(f));
+            return !holds;
+        });
     }
     if (opts->showProgress)
         std::cout << std::endl;
-    cleanup();
     printVerdict(f, holds);
     endMeasure();
     return holds;

@@ -9,20 +9,12 @@
 // one step earlier and its states are in the value already.
 #include "checker/mc.h"
 
-namespace {
-
-// A set between the states of value outside prev and the whole value; the
-// restrict keeps it small.
-BDD added(const BDD& value, const BDD& prev) { return value.Restrict(!prev); }
-
-}  // namespace
-
 BDD ModelChecker::leastFixpoint(const BDD& start, const BDD& bound, const BDD* contexts)
 {
     BDD value = start, prev = *reach;
     bool first = true;
     while (value != prev) {
-        const BDD from = first ? value : added(value, prev);
+        const BDD from = first ? value : addedSince(value, prev);
         first = false;
         prev = value;
         value += preimageWithin(from, bound - value, contexts);

@@ -5,9 +5,9 @@
 // gives the same set as building the whole product first and abstracting
 // afterwards.
 #include "checker/mc.h"
+#include "dd/relprod.h"
 #include "frontend/messages.h"
 #include "frontend/options.h"
-#include "symbolic/relprod.h"
 #include "symbolic/symrs.h"
 
 namespace {

@@ -10,25 +10,22 @@
 void ModelChecker::printReach()
 {
     startMeasure();
-    reach = new BDD(*initStates);
-    BDD prev = cuddMgr->bddZero();
-    uint32_t counter = 0;
-    while (*reach != prev) {
-        printProgress(counter);
-        addSuccessors(*reach, prev);
+    {
+        HeldReach held(*this, *initStates);
+        growReachable(*reach, [&](uint32_t pass) {
+            printProgress(pass);
+            return true;
+        });
+        // No end of line after the counter: the first state follows on its line.
+        srs->printDecodedStates(*reach);
     }
-    // No end of line after the counter: the first state follows on its line.
-    srs->printDecodedStates(*reach);
-    cleanup();
     endMeasure();
 }
 
 void ModelChecker::printReachWithSucc()
 {
-    reach = new BDD(*initStates);
-    BDD prev = cuddMgr->bddZero();
-    while (*reach != prev)
-        addSuccessors(*reach, prev);
+    HeldReach held(*this, *initStates);
+    growReachable(*reach, [](uint32_t) { return true; });
     BDD left = *reach;
     while (!left.IsZero()) {
         BDD state = left.PickOneMinterm(*pv);
@@ -36,7 +33,6 @@ void ModelChecker::printReachWithSucc()
         srs->printDecodedStates(getSucc(state));
         left -= state;
     }
-    cleanup();
 }
 
 bool ModelChecker::checkReach(AtomSet state)
@@ -44,17 +40,10 @@ bool ModelChecker::checkReach(AtomSet state)
     startMeasure();
     BDD target = srs->getEncState(state);
     BDD set = *initStates;
-    BDD prev = cuddMgr->bddZero();
-    bool found = false;
     // The test comes before each image step, so the search stops at the first
-    // depth whose reached set meets the target.
-    while (set != prev) {
-        if (!(set * target).IsZero()) {
-            found = true;
-            break;
-        }
-        addSuccessors(set, prev);
-    }
+    // depth whose reached set meets the target; the last pass tests the
+    // complete set.
+    const bool found = !growReachable(set, [&](uint32_t) { return (set * target).IsZero(); });
     cleanup();
     endMeasure();
     return found;

@@ -34,24 +34,6 @@ const struct option long_options[] = {
     {nullptr, no_argument, nullptr, 0},
 };
 
-// The model checker borrows the encoding's handles; nothing is copied but pointers.
-void buildModelChecker(ModelChecker& mc, SymRS& srs, Options* opts)
-{
-    mc.srs = &srs;
-    mc.opts = opts;
-    mc.cuddMgr = srs.cuddMgr;
-    mc.initStates = srs.initStates;
-    mc.pv = srs.pv;
-    mc.pv_succ = srs.pv_succ;
-    mc.pv_E = srs.pv_E;
-    mc.pv_succ_E = srs.pv_succ_E;
-    mc.pv_act_E = srs.pv_act_E;
-    mc.reach = nullptr;
-    mc.trp = srs.trp;
-    mc.trm = srs.trm;
-    mc.trpSize = srs.trp == nullptr ? 0 : static_cast<uint32_t>(srs.trp->size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -131,17 +113,11 @@ int main(int argc, char** argv)
 
     if (taskReach || taskSucc || taskCheck) {
         SymRS srs;
-        srs.rs = &rs;
-        srs.opts = opts;
-        srs.trp = nullptr;
-        srs.trm = nullptr;
-        srs.totalReactions = static_cast<uint32_t>(rs.reactions.size());
-        srs.totalAtoms = static_cast<uint32_t>(rs.atomNames.size());
-        srs.totalActions = static_cast<uint32_t>(rs.actionAtoms.size());
+        srs.setUp(&rs, opts);
         srs.encode();
 
         ModelChecker mc;
-        buildModelChecker(mc, srs, opts);
+        mc.borrow(&srs);
         if (taskReach)
             mc.printReach();
         if (taskSucc)

@@ -5,9 +5,17 @@
 
 #include "frontend/options.h"
 
+namespace {
+FatalErrorExit fatalErrorExit = nullptr;
+}
+
+void setFatalErrorExit(FatalErrorExit hook) { fatalErrorExit = hook; }
+
 void fatalError(const char* unit, const char* function, int line, const std::string& message)
 {
     std::cerr << "EE: " << unit << " (function " << function << "), line " << line << ": " << message << std::endl;
+    if (fatalErrorExit != nullptr)
+        fatalErrorExit();
     std::exit(1);
 }
 

@@ -12,6 +12,17 @@ namespace {
 const char* const kUnit = "symrs";
 }
 
+void SymRS::setUp(RctSys* system, Options* options)
+{
+    rs = system;
+    opts = options;
+    trp = nullptr;
+    trm = nullptr;
+    totalReactions = static_cast<uint32_t>(rs->reactions.size());
+    totalAtoms = static_cast<uint32_t>(rs->atomNames.size());
+    totalActions = static_cast<uint32_t>(rs->actionAtoms.size());
+}
+
 void SymRS::encode()
 {
     diagnostic(opts, 1, kUnit, "encode", 379, "Encoding...");

@@ -45,6 +45,9 @@ public:
     uint32_t totalAtoms = 0;
     uint32_t totalActions = 0;
 
+    // The fields the run sets before encode(): the system, the options, the
+    // counts; the relation's pointers null.
+    void setUp(RctSys* system, Options* options);
     void encode();
     void mapStateToAct();
     void initBDDvars();

@@ -12,10 +12,11 @@
 // The driver reads every input as standard input (file name "-"): the C
 // stream stdin is pointed at the input's bytes in memory while it parses.
 //
-// A run ends at its first fatal error with exit(). Here fatalError (the
-// only way the stages above end a run, besides the scanner's own fatal
-// errors, which an input in memory cannot reach) throws instead, and the
-// harness closes the scanner's input, so that the next input starts fresh.
+// A run ends at its first fatal error with exit(). Here the exit hook of
+// fatalError (the only way the stages above end a run, besides the
+// scanner's own fatal errors, which an input in memory cannot reach) throws
+// instead, and the harness closes the scanner's input, so that the next
+// input starts fresh.
 //
 // The program keeps its formula trees until the process ends. In one
 // process that runs millions of inputs that memory would pile up, so the
@@ -203,21 +204,6 @@ void operator delete[](void* p) noexcept { release(p); }
 void operator delete(void* p, size_t) noexcept { release(p); }
 void operator delete[](void* p, size_t) noexcept { release(p); }
 
-// The two message functions of the program, with the exit replaced.
-void fatalError(const char* unit, const char* function, int line, const std::string& message)
-{
-    std::cerr << "EE: " << unit << " (function " << function << "), line " << line << ": " << message << std::endl;
-    throw RunEnded();
-}
-
-void diagnostic(const Options* opts, unsigned level, const char* unit, const char* function, int line,
-                const std::string& message)
-{
-    if (verboseAt(opts, level))
-        std::cerr << "ii VERBOSE(" << level << "): " << unit << " (" << function << ":" << line << "): " << message
-                  << std::endl;
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The stages print on std::cout and std::cerr, and flex's trace on the
@@ -225,6 +211,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // and the sanitizers' write on file descriptor 2 as before.
     // The buffer is never destroyed: the standard streams flush into it
     // until the very end of the process.
+    setFatalErrorExit([] { throw RunEnded(); });
     NullBuffer* nullBuffer = new NullBuffer();
     std::cout.rdbuf(nullBuffer);
     std::cerr.rdbuf(nullBuffer);

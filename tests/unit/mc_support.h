@@ -78,26 +78,9 @@ struct Model {
                 rs.pushStateAtom(n);
             rs.commitInitState();
         }
-        srs.rs = &rs;
-        srs.opts = &opts;
-        srs.totalReactions = static_cast<uint32_t>(rs.reactions.size());
-        srs.totalAtoms = static_cast<uint32_t>(rs.atomNames.size());
-        srs.totalActions = static_cast<uint32_t>(rs.actionAtoms.size());
+        srs.setUp(&rs, &opts);
         srs.encode();
-
-        mc.srs = &srs;
-        mc.opts = &opts;
-        mc.cuddMgr = srs.cuddMgr;
-        mc.initStates = srs.initStates;
-        mc.pv = srs.pv;
-        mc.pv_succ = srs.pv_succ;
-        mc.pv_E = srs.pv_E;
-        mc.pv_succ_E = srs.pv_succ_E;
-        mc.pv_act_E = srs.pv_act_E;
-        mc.reach = nullptr;
-        mc.trp = srs.trp;
-        mc.trm = srs.trm;
-        mc.trpSize = srs.trp == nullptr ? 0 : static_cast<uint32_t>(srs.trp->size());
+        mc.borrow(&srs);
     }
 
     uint32_t atoms() const { return srs.totalAtoms; }

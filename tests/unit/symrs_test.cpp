@@ -56,13 +56,7 @@ struct System {
     }
     SymRS& encode()
     {
-        srs.rs = &rs;
-        srs.opts = &opts;
-        srs.trp = nullptr;
-        srs.trm = nullptr;
-        srs.totalReactions = static_cast<uint32_t>(rs.reactions.size());
-        srs.totalAtoms = static_cast<uint32_t>(rs.atomNames.size());
-        srs.totalActions = static_cast<uint32_t>(rs.actionAtoms.size());
+        srs.setUp(&rs, &opts);
         srs.encode();
         return srs;
     }

@@ -1,5 +1,5 @@
 // Ordering, clustering and the abstraction schedule of a relational product.
-#include "symbolic/relprod.h"
+#include "dd/relprod.h"
 
 #include <algorithm>
 #include <set>

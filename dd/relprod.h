@@ -1,5 +1,5 @@
-#ifndef KORVANE_SYMBOLIC_RELPROD_H
-#define KORVANE_SYMBOLIC_RELPROD_H
+#ifndef KORVANE_DD_RELPROD_H
+#define KORVANE_DD_RELPROD_H
 
 #include <vector>
 
