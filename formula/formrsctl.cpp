@@ -177,31 +177,24 @@ std::string FormRSCTL::toStr() const { return writeText(this); }
 
 // The fragment on which the bounded check is sound: evaluated on a growing
 // part of the reachable states, a formula of the fragment can only gain
-// states. That holds for atoms, negated atoms, AND, OR and the existential
-// operators. A complement over a temporal operator breaks it, so IMPLIES
-// qualifies only with a propositional first operand, and XOR only when both
-// operands are propositional (built from atoms and the Boolean connectives
-// alone, with no temporal operator and no unknown code).
+// states. That holds for atoms, atoms negated, AND, OR and the existential
+// operators, and nothing else may be negated. IMPLIES and XOR complement an
+// operand: IMPLIES its first, XOR in effect both. Over a temporal operator
+// that complement could make the formula hold too early, so those operands
+// must be free of temporal operators, besides lying in the fragment.
 //
 // The test has no side effects, so the subtrees still to be tested are kept
 // on a stack in any order; the answer is false at the first failing node.
 bool FormRSCTL::isERSCTL() const
 {
-    // Each entry: a subtree, and whether it must be propositional (else it
-    // must lie in the fragment).
+    // Each entry: a subtree that must lie in the fragment, and whether it
+    // must also hold no temporal operator.
     std::vector<std::pair<const FormRSCTL*, bool>> pending{{this, false}};
     while (!pending.empty()) {
-        const auto [f, propositional] = pending.back();
+        const auto [f, withoutTemporal] = pending.back();
         pending.pop_back();
-        if (propositional) {
-            if (f == nullptr)
-                continue;
-            if (f->oper > RSCTL_IMPLIES)
-                return false;
-            pending.push_back({f->arg[0], true});
-            pending.push_back({f->arg[1], true});
-            continue;
-        }
+        if (withoutTemporal && f->oper > RSCTL_IMPLIES)
+            return false;
         switch (f->oper) {
         case RSCTL_ATOM: break;
         case RSCTL_NOT:
@@ -213,16 +206,16 @@ bool FormRSCTL::isERSCTL() const
         case RSCTL_EF:
         case RSCTL_EG_ACT:
         case RSCTL_EX_ACT:
-        case RSCTL_EF_ACT: pending.push_back({f->arg[0], false}); break;
+        case RSCTL_EF_ACT: pending.push_back({f->arg[0], withoutTemporal}); break;
         case RSCTL_AND:
         case RSCTL_OR:
         case RSCTL_EU:
         case RSCTL_EU_ACT:
-            pending.push_back({f->arg[1], false});
-            pending.push_back({f->arg[0], false});
+            pending.push_back({f->arg[1], withoutTemporal});
+            pending.push_back({f->arg[0], withoutTemporal});
             break;
         case RSCTL_IMPLIES:
-            pending.push_back({f->arg[1], false});
+            pending.push_back({f->arg[1], withoutTemporal});
             pending.push_back({f->arg[0], true});
             break;
         case RSCTL_XOR:

@@ -11,3 +11,9 @@ foreach(model ${CHECKER_MODELS})
                    ${model_name})
   set_tests_properties(checker/agreement/${model_stem} PROPERTIES TIMEOUT 120 ENVIRONMENT "${TEST_ENVIRONMENT}")
 endforeach()
+
+# Which check each property takes (the existential-fragment test as the run
+# applies it), with its verdict.
+add_test(NAME checker/fragment/which-check
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli/checker/fragment/which-check.sh $<TARGET_FILE:korvane>)
+set_tests_properties(checker/fragment/which-check PROPERTIES TIMEOUT 120 ENVIRONMENT "${TEST_ENVIRONMENT}")

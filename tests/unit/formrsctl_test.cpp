@@ -120,6 +120,20 @@ TEST(FormRSCTL, TextAndFragment)
         {"xor of propositions", node(RSCTL_XOR, node(RSCTL_AND, atom("a"), atom("b")), node(RSCTL_NOT, atom("c"))),
          "((a AND b) XOR ~c)", true},
         {"xor under EF", node(RSCTL_EF, node(RSCTL_XOR, atom("a"), atom("b"))), "EF((a XOR b))", true},
+        // inside IMPLIES and XOR, negation still stands only on atoms
+        {"negated atom in xor", node(RSCTL_XOR, node(RSCTL_NOT, atom("a")), atom("b")), "(~a XOR b)", true},
+        {"negated atom implied", node(RSCTL_IMPLIES, atom("a"), node(RSCTL_NOT, atom("b"))), "(a IMPLIES ~b)", true},
+        {"double negation in xor", node(RSCTL_XOR, node(RSCTL_NOT, node(RSCTL_NOT, atom("a"))), atom("b")),
+         "(~~a XOR b)", false},
+        {"negated and implying",
+         node(RSCTL_IMPLIES, node(RSCTL_NOT, node(RSCTL_AND, atom("a"), atom("b"))), node(RSCTL_EX, atom("c"))),
+         "(~(a AND b) IMPLIES EX(c))", false},
+        {"negated or in xor under or",
+         node(RSCTL_OR, node(RSCTL_XOR, atom("a"), node(RSCTL_NOT, node(RSCTL_OR, atom("b"), atom("c")))),
+              node(RSCTL_EF, atom("d"))),
+         "((a XOR ~(b OR c)) OR EF(d))", false},
+        {"negated and implied", node(RSCTL_IMPLIES, atom("a"), node(RSCTL_NOT, node(RSCTL_AND, atom("b"), atom("c")))),
+         "(a IMPLIES ~(b AND c))", false},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.tree->toStr(), row.text) << row.what;
