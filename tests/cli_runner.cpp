@@ -4,7 +4,9 @@
 //
 // Case file format:
 //   # comment lines (only before the first section)
-//   args: -r model.txt          arguments; "double quotes" group, "" is an empty argument
+//   args: -r model.txt          arguments; "double quotes" group, "" is an empty argument;
+//                               several args lines run the program once with each, and
+//                               every run must give the expected outputs and status
 //   exit: 0                     expected exit status (default 0)
 //   argv0: korvane              argv[0] for the program (default korvane)
 //   setup: SHELL COMMAND        run with /bin/sh in the case's directory first (repeatable)
@@ -21,6 +23,9 @@
 //   noeol    drop the line end of the section's last line
 //   escaped  interpret \n \r \t \0 \\ and \xHH in the section
 //   sorted   (stdout/stderr) compare as multisets of lines
+//   blocks   (stdout/stderr) compare as multisets of blocks: a block is a line that ends
+//            with ':' and the lines after it up to the next such line, those compared
+//            as a multiset (a listing of states with their successors, in any order)
 //   pattern  (stdout/stderr) each expected line is a regular expression for its actual line
 //   ignore   (stdout/stderr) do not compare
 //   from=NAME  (stdout/stderr) the expected text is the file NAME of the case's
@@ -63,7 +68,7 @@ struct Section {
 };
 
 struct Case {
-    std::vector<std::string> args;
+    std::vector<std::vector<std::string>> argSets;
     int exitStatus = 0;
     std::string argv0 = "korvane";
     std::string stdoutTo;  // empty: captured
@@ -201,7 +206,7 @@ Case readCase(const std::string& path)
         if (!value.empty() && value[0] == ' ')
             value.erase(0, 1);
         if (key == "args")
-            result.args = splitArgs(value);
+            result.argSets.push_back(splitArgs(value));
         else if (key == "exit")
             result.exitStatus = std::stoi(value);
         else if (key == "stdout-to")
@@ -215,6 +220,8 @@ Case readCase(const std::string& path)
         else
             die("unknown header key " + key);
     }
+    if (result.argSets.empty())
+        result.argSets.emplace_back();
     for (Section& section : result.sections) {
         if (section.has("escaped"))
             section.text = unescape(section.text);
@@ -289,6 +296,21 @@ std::string compare(const Section* expected, const std::string& actual)
         std::sort(b.begin(), b.end());
         return a == b ? "" : "lines differ (compared as sets of lines)";
     }
+    if (expected != nullptr && expected->has("blocks")) {
+        auto blocksOf = [](const std::string& text) {
+            std::vector<std::vector<std::string>> blocks;
+            for (const std::string& line : splitLines(text)) {
+                if (blocks.empty() || (!line.empty() && line.back() == ':'))
+                    blocks.emplace_back();
+                blocks.back().push_back(line);
+            }
+            for (std::vector<std::string>& block : blocks)
+                std::sort(block.begin() + 1, block.end());
+            std::sort(blocks.begin(), blocks.end());
+            return blocks;
+        };
+        return blocksOf(want) == blocksOf(actual) ? "" : "blocks differ (compared as sets of blocks)";
+    }
     if (expected != nullptr && expected->has("pattern")) {
         std::vector<std::string> a = splitLines(want), b = splitLines(actual);
         if (a.size() != b.size())
@@ -304,6 +326,76 @@ std::string compare(const Section* expected, const std::string& actual)
     while (i < want.size() && i < actual.size() && want[i] == actual[i])
         ++i;
     return "first difference at byte " + std::to_string(i);
+}
+
+// Runs the program once in the case's directory with the given arguments and
+// compares what it did with the expected outputs and status; prints what
+// differs, naming the arguments when the case has several sets.
+bool runAndCompare(const std::string& program, const Case& testCase, const std::vector<std::string>& args,
+                   const std::string& dir, const Section* stdinSection, const Section* stdoutSection,
+                   const Section* stderrSection)
+{
+    pid_t child = fork();
+    if (child < 0)
+        die("fork failed");
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0)
+            _exit(127);
+        if (stdinSection != nullptr && stdinSection->has("closed")) {
+            close(0);
+        } else {
+            int in = open(".stdin", O_RDONLY);
+            dup2(in, 0);
+            close(in);
+        }
+        int out = testCase.stdoutTo.empty() ? open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                                            : open(testCase.stdoutTo.c_str(), O_WRONLY);
+        int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        close(out);
+        close(err);
+        std::vector<char*> childArgs;
+        childArgs.push_back(const_cast<char*>(testCase.argv0.c_str()));
+        for (const std::string& arg : args)
+            childArgs.push_back(const_cast<char*>(arg.c_str()));
+        childArgs.push_back(nullptr);
+        execv(program.c_str(), childArgs.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::string actualOut = readFile(dir + "/.stdout");
+    std::string actualErr = readFile(dir + "/.stderr");
+
+    bool ok = true;
+    std::string problem = compare(stdoutSection, actualOut);
+    if (!problem.empty()) {
+        ok = false;
+        std::cout << "stdout: " << problem << "\n--- expected stdout\n"
+                  << visible(stdoutSection ? stdoutSection->text : "") << "\n--- actual stdout\n"
+                  << visible(actualOut) << "\n";
+    }
+    problem = compare(stderrSection, actualErr);
+    if (!problem.empty()) {
+        ok = false;
+        std::cout << "stderr: " << problem << "\n--- expected stderr\n"
+                  << visible(stderrSection ? stderrSection->text : "") << "\n--- actual stderr\n"
+                  << visible(actualErr) << "\n";
+    }
+    if (exitStatus != testCase.exitStatus) {
+        ok = false;
+        std::cout << "exit status: expected " << testCase.exitStatus << ", got " << exitStatus << "\n";
+    }
+    if (!ok && testCase.argSets.size() > 1) {
+        std::cout << "--- with args:";
+        for (const std::string& arg : args)
+            std::cout << " " << arg;
+        std::cout << "\n";
+    }
+    return ok;
 }
 
 }  // namespace
@@ -364,60 +456,9 @@ int main(int argc, char** argv)
     }
     writeFile(dir + "/.stdin", stdinSection == nullptr ? "" : stdinSection->text);
 
-    pid_t child = fork();
-    if (child < 0)
-        die("fork failed");
-    if (child == 0) {
-        if (chdir(dir.c_str()) != 0)
-            _exit(127);
-        if (stdinSection != nullptr && stdinSection->has("closed")) {
-            close(0);
-        } else {
-            int in = open(".stdin", O_RDONLY);
-            dup2(in, 0);
-            close(in);
-        }
-        int out = testCase.stdoutTo.empty() ? open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644)
-                                            : open(testCase.stdoutTo.c_str(), O_WRONLY);
-        int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-        close(out);
-        close(err);
-        std::vector<char*> childArgs;
-        childArgs.push_back(const_cast<char*>(testCase.argv0.c_str()));
-        for (std::string& arg : testCase.args)
-            childArgs.push_back(const_cast<char*>(arg.c_str()));
-        childArgs.push_back(nullptr);
-        execv(program.c_str(), childArgs.data());
-        _exit(127);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::string actualOut = readFile(dir + "/.stdout");
-    std::string actualErr = readFile(dir + "/.stderr");
-
     bool ok = true;
-    std::string problem = compare(stdoutSection, actualOut);
-    if (!problem.empty()) {
-        ok = false;
-        std::cout << "stdout: " << problem << "\n--- expected stdout\n"
-                  << visible(stdoutSection ? stdoutSection->text : "") << "\n--- actual stdout\n"
-                  << visible(actualOut) << "\n";
-    }
-    problem = compare(stderrSection, actualErr);
-    if (!problem.empty()) {
-        ok = false;
-        std::cout << "stderr: " << problem << "\n--- expected stderr\n"
-                  << visible(stderrSection ? stderrSection->text : "") << "\n--- actual stderr\n"
-                  << visible(actualErr) << "\n";
-    }
-    if (exitStatus != testCase.exitStatus) {
-        ok = false;
-        std::cout << "exit status: expected " << testCase.exitStatus << ", got " << exitStatus << "\n";
-    }
+    for (const std::vector<std::string>& args : testCase.argSets)
+        ok = runAndCompare(program, testCase, args, dir, stdinSection, stdoutSection, stderrSection) && ok;
     if (ok) {
         std::string cleanup = "rm -rf '" + dir + "'";
         if (std::system(cleanup.c_str()) != 0)
