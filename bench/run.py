@@ -104,7 +104,7 @@ class Case:
 
 def expected_result(family, n, prop, task):
     """The verdict (checks) or the number of reachable states (listings) that holds by construction."""
-    _, _, verdict, states = families.generate(family, n, prop) if family != "random" else (0, 0, None, None)
+    _, _, verdict, states = families.expectation(family, n, prop)
     return states if task else verdict
 
 
@@ -411,7 +411,10 @@ def tables_from_csv(args):
         size = int(row["size"]) if row["size"].isdigit() else row["size"]
         if size not in [c.size for c in cases[name]]:
             family, prop, _ = tasks.get(name, (None, None, None))
-            expected = expected_result(family, size, prop, task) if family and isinstance(size, int) else None
+            try:
+                expected = expected_result(family, size, prop, task) if family and isinstance(size, int) else None
+            except ValueError:  # a size that the family no longer has
+                expected = None
             cases[name].append(Case(name, size, expected, task))
         per[name].setdefault(row["options"], {})[(row["build"], size)] = result_of(row)
     all_results = []
