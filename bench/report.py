@@ -173,10 +173,9 @@ def tables(csv_path, nusmv_path):
     per, sets, order, budget = load_results(csv_path)
     runs = max([r.runs for w in per.values() for o in w.values() for r in o.values()] or [1])
     what = "the median of %d runs with their spread [min-max]" % runs if runs > 1 else "one run per case"
-    md = ["From `%s`: user CPU time (%s) and peak resident memory; each series stopped at its first"
-          % (os.path.relpath(csv_path, ROOT), what),
-          "run over %g s. NuSMV's figures are recorded numbers (`bench/nusmv.csv`, with their source)." % budget,
-          ""]
+    md = ["From `%s`: user CPU time, %s," % (os.path.relpath(csv_path, ROOT), what),
+          "and peak resident memory; each series stopped at its first run over %g s. NuSMV's figures are" % budget,
+          "recorded numbers (`bench/nusmv.csv`, with their source).", ""]
     md += nusmv_table(per, sets, order, load_nusmv(nusmv_path), budget) + [""]
     md += ["Largest size finished within %g s, by the fastest option set, and by the default `%s`:"
            % (budget, sets[0] if sets else "-c"), ""]
