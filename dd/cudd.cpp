@@ -47,7 +47,12 @@ std::vector<std::pair<int, int>> groups;
 std::vector<int> buddyOf;  // index -> BuDDy variable
 std::vector<int> indexOf;  // BuDDy variable -> index
 
-int buddyVar(int index) { return buddyOf[static_cast<size_t>(index)]; }
+// An index outside the variables goes to the library unchanged, which
+// reports it as an unknown variable.
+int buddyVar(int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < buddyOf.size() ? buddyOf[static_cast<size_t>(index)] : index;
+}
 int indexOfNode(int node) { return indexOf[static_cast<size_t>(bdd_var(node))]; }
 
 // Live nodes right after the last sifting of Cudd::ReduceHeap.
@@ -107,9 +112,13 @@ void startLibrary()
 {
     if (bdd_isrunning())
         return;
+    // bdd_init reports its own failures through the hook, then installs
+    // BuDDy's default handler (which prints and exits with status 1), so the
+    // hook is installed again once the library runs.
     bdd_error_hook(onLibraryError);
     if (bdd_init(kInitialNodes, kInitialCache) < 0)
         libraryError(BDD_MEMORY);
+    bdd_error_hook(onLibraryError);
     bdd_gbc_hook(nullptr);
     bdd_resize_hook(nullptr);
     bdd_reorder_hook(nullptr);
