@@ -211,7 +211,14 @@ int ABDD::nodeCount() const
 
 // --- BDD: the Boolean operations ---
 
-BDD BDD::operator!() const { return BDD(bdd_not(node_)); }
+// Not bdd_not: BuDDy keeps negations in the cache of the two-operand
+// operations but leaves the second operand of those entries unwritten, so
+// every later two-operand lookup that meets one compares against memory
+// never written since the cache was allocated (the operation codes differ,
+// so the answer is right, yet it rests on uninitialised memory). The
+// exclusive or with true is the same negation, at the same cost, and writes
+// whole entries.
+BDD BDD::operator!() const { return BDD(bdd_xor(node_, kTrue)); }
 
 BDD BDD::operator*(const BDD& other) const { return BDD(bdd_and(node_, other.node_)); }
 
