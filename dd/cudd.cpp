@@ -47,7 +47,12 @@ std::vector<std::pair<int, int>> groups;
 std::vector<int> buddyOf;  // index -> BuDDy variable
 std::vector<int> indexOf;  // BuDDy variable -> index
 
-int buddyVar(int index) { return buddyOf[static_cast<size_t>(index)]; }
+// An index outside the variables goes to the library unchanged, which
+// reports it as an unknown variable.
+int buddyVar(int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < buddyOf.size() ? buddyOf[static_cast<size_t>(index)] : index;
+}
 int indexOfNode(int node) { return indexOf[static_cast<size_t>(bdd_var(node))]; }
 
 // Live nodes right after the last sifting of Cudd::ReduceHeap.
@@ -107,9 +112,13 @@ void startLibrary()
 {
     if (bdd_isrunning())
         return;
+    // bdd_init reports its own failures through the hook, then installs
+    // BuDDy's default handler (which prints and exits with status 1), so the
+    // hook is installed again once the library runs.
     bdd_error_hook(onLibraryError);
     if (bdd_init(kInitialNodes, kInitialCache) < 0)
         libraryError(BDD_MEMORY);
+    bdd_error_hook(onLibraryError);
     bdd_gbc_hook(nullptr);
     bdd_resize_hook(nullptr);
     bdd_reorder_hook(nullptr);
@@ -202,7 +211,14 @@ int ABDD::nodeCount() const
 
 // --- BDD: the Boolean operations ---
 
-BDD BDD::operator!() const { return BDD(bdd_not(node_)); }
+// Not bdd_not: BuDDy keeps negations in the cache of the two-operand
+// operations but leaves the second operand of those entries unwritten, so
+// every later two-operand lookup that meets one compares against memory
+// never written since the cache was allocated (the operation codes differ,
+// so the answer is right, yet it rests on uninitialised memory). The
+// exclusive or with true is the same negation, at the same cost, and writes
+// whole entries.
+BDD BDD::operator!() const { return BDD(bdd_xor(node_, kTrue)); }
 
 BDD BDD::operator*(const BDD& other) const { return BDD(bdd_and(node_, other.node_)); }
 

@@ -4,6 +4,10 @@
 // compare sets, never node counts of shared variables across tests.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,7 +16,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "dd/cudd.h"
 
@@ -599,6 +602,9 @@ TEST_F(DdTest, MisuseAbortsWithTheLibraryMessage)
          },
          "Unknown variable"},
         {"adding with a gap", [&] { mgr.AddVariablesInOrder({mgr.ReadSize() + 1}); }, "Unknown variable"},
+        // The library itself finds these two.
+        {"position of a variable past the last", [&] { mgr.ReadPerm(mgr.ReadSize()); }, "Unknown variable"},
+        {"position of a negative index", [&] { mgr.ReadPerm(-1); }, "Unknown variable"},
         {"group of variables that are no neighbours",
          [&] {
              std::vector<int> order;
@@ -612,7 +618,49 @@ TEST_F(DdTest, MisuseAbortsWithTheLibraryMessage)
     };
     testing::FLAGS_gtest_death_test_style = "threadsafe";
     for (const Case& c : cases)
-        EXPECT_DEATH(c.misuse(), c.message) << c.name;
+        EXPECT_EXIT(c.misuse(), testing::KilledBySignal(SIGABRT), c.message) << c.name;
+}
+
+// The size of the process's address space in bytes.
+rlim_t addressSpace()
+{
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(DdTest, OutOfMemoryAbortsWithTheLibraryMessageAfterFlushingOutput)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer cannot run in a limited address space";
+#endif
+    char path[] = "/tmp/korvane-dd-test-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const auto runOutOfMemory = [&] {
+        // Output still in the buffers when the library fails.
+        if (std::freopen(path, "w", stdout) == nullptr)
+            std::exit(3);
+        std::cout << "through the stream, ";
+        std::printf("through stdio");
+        // 64 MB more than the process has; the function needs 2^41 nodes.
+        const rlimit limit{addressSpace() + (rlim_t{64} << 20), RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            std::exit(3);
+        badlyOrderedEquality(mgr, kVars, 40);
+        std::exit(0);
+    };
+    // The child must write to this test's file: a forked child shares the
+    // name, a re-executed one would make a file of its own.
+    testing::FLAGS_gtest_death_test_style = "fast";
+    EXPECT_EXIT(runOutOfMemory(), testing::KilledBySignal(SIGABRT), "^Out of memory\n$");
+    std::ifstream written(path);
+    std::stringstream text;
+    text << written.rdbuf();
+    EXPECT_EQ(text.str(), "through the stream, through stdio");
+    std::remove(path);
 }
 
 }  // namespace
