@@ -13,6 +13,7 @@
 #include "frontend/messages.h"
 #include "frontend/options.h"
 #include "frontend/report.h"
+#include "frontend/task_stack.h"
 #include "frontend/usage.h"
 #include "input/rsin_driver.h"
 #include "model/rs.h"
@@ -112,24 +113,34 @@ int main(int argc, char** argv)
         rs.printSystem();
 
     if (taskReach || taskSucc || taskCheck) {
-        SymRS srs;
-        srs.setUp(&rs, opts);
-        srs.encode();
+        auto runTasks = [&] {
+            SymRS srs;
+            srs.setUp(&rs, opts);
+            srs.encode();
 
-        ModelChecker mc;
-        mc.borrow(&srs);
-        if (taskReach)
-            mc.printReach();
-        if (taskSucc)
-            mc.printReachWithSucc();
-        if (taskCheck) {
-            FormRSCTL* formula = driver.getFormRSCTL();
-            if (bmc)
-                mc.checkRSCTL(formula);
-            else
-                mc.checkRSCTLfull(formula);
-        }
-    }  // the encoding's atom-to-context map goes with the SymRS here
+            ModelChecker mc;
+            mc.borrow(&srs);
+            if (taskReach)
+                mc.printReach();
+            if (taskSucc)
+                mc.printReachWithSucc();
+            if (taskCheck) {
+                FormRSCTL* formula = driver.getFormRSCTL();
+                if (bmc)
+                    mc.checkRSCTL(formula);
+                else
+                    mc.checkRSCTLfull(formula);
+            }
+        };  // the encoding's atom-to-context map goes with the SymRS here
+        // Present-state and successor variables of every atom, one variable
+        // per context entity.
+        size_t variables = 2 * rs.atomNames.size() + rs.actionAtoms.size();
+        size_t stackBytes = taskStackBytes(variables);
+        if (int error = runOnStack(stackBytes, runTasks); error != 0)
+            fatalError(kUnit, kUnit, 170,
+                       "Cannot set up a stack of " + std::to_string(stackBytes / 1024) + " KB for " +
+                           std::to_string(variables) + " BDD variables: " + std::strerror(error));
+    }
 
     if (opts->measure)
         printStatistics(std::cout, *opts, statLine);
