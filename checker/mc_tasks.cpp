@@ -22,17 +22,18 @@ void ModelChecker::printReach()
     endMeasure();
 }
 
+// The states stream from a walk over the reachable set, and the successors
+// of each come from an image of that state alone. One product of the
+// relation with the whole reachable set, cofactored per state, was no faster
+// where it stayed small, and it can be far larger than the reachable set.
 void ModelChecker::printReachWithSucc()
 {
     HeldReach held(*this, *initStates);
     growReachable(*reach, [](uint32_t) { return true; });
-    BDD left = *reach;
-    while (!left.IsZero()) {
-        BDD state = left.PickOneMinterm(*pv);
-        std::cout << "Successors of " << srs->decodedStateToStr(state) << ":" << std::endl;
-        srs->printDecodedStates(getSucc(state));
-        left -= state;
-    }
+    reach->ForEachMinterm(*pv, [&](const std::vector<bool>& present) {
+        std::cout << "Successors of " << srs->stateText(present) << ":" << std::endl;
+        srs->printDecodedStates(getSucc(cuddMgr->bddComputeCube(*pv, present)));
+    });
 }
 
 bool ModelChecker::checkReach(AtomSet state)

@@ -160,6 +160,22 @@ void printPaths(int node, std::string& cube)
     slot = '-';
 }
 
+// The conjunction of the given literal nodes, (level, literal) pairs, built
+// from the bottom up so that each conjunction adds one node on top. The
+// result holds no reference: a handle must take it before the next operation.
+int conjoinLiterals(std::vector<std::pair<int, int>> literals)
+{
+    std::sort(literals.begin(), literals.end());
+    int cube = kTrue;
+    for (auto it = literals.rbegin(); it != literals.rend(); ++it) {
+        const int next = bdd_addref(bdd_and(it->second, cube));
+        bdd_delref(cube);
+        cube = next;
+    }
+    bdd_delref(cube);
+    return cube;
+}
+
 }  // namespace
 
 // --- ABDD: the reference-counted handle ---
@@ -325,12 +341,70 @@ BDD BDD::PickOneMinterm(std::vector<BDD> vars) const
             val = drawBit() ? 1 : 0;
         literals.emplace_back(bdd_var2level(var), val != 0 ? bdd_ithvar(var) : bdd_nithvar(var));
     }
-    // Built from the bottom up, each conjunction adds one node on top.
-    std::sort(literals.begin(), literals.end());
-    BDD minterm(kTrue);
-    for (auto it = literals.rbegin(); it != literals.rend(); ++it)
-        minterm = BDD(bdd_and(it->second, minterm.node_));
-    return minterm;
+    return BDD(conjoinLiterals(std::move(literals)));
+}
+
+void BDD::ForEachMinterm(const std::vector<BDD>& vars,
+                         const std::function<void(const std::vector<bool>& values)>& visit) const
+{
+    if (node_ == kFalse)
+        return;
+    // byLevel[j]: the level of the variable that step j of the walk decides
+    // and its position in vars.
+    std::vector<std::pair<int, size_t>> byLevel;
+    std::vector<bool> listed(static_cast<size_t>(bdd_varnum()), false);
+    for (size_t k = 0; k < vars.size(); ++k) {
+        const int var = vars[k].variable();
+        byLevel.emplace_back(bdd_var2level(var), k);
+        listed[static_cast<size_t>(var)] = true;
+    }
+    std::sort(byLevel.begin(), byLevel.end());
+    // Other variables are abstracted first, so that every path of the
+    // walked diagram stands for assignments of vars alone.
+    BDD set = *this;
+    std::vector<std::pair<int, int>> others;
+    const BDD support(bdd_support(node_));
+    for (int n = support.node_; n != kTrue && n != kFalse; n = bdd_high(n))
+        if (!listed[static_cast<size_t>(bdd_var(n))])
+            others.emplace_back(bdd_var2level(bdd_var(n)), bdd_ithvar(bdd_var(n)));
+    if (!others.empty()) {
+        const BDD cube(conjoinLiterals(std::move(others)));
+        set = BDD(bdd_exist(node_, cube.node_));
+    }
+
+    // An explicit stack of the walk: at step j the walk stands at node
+    // at[j] and has taken branch taken[j] (-1: none yet). A node below the
+    // level of step j leaves that variable free: both branches stay at it.
+    // set holds the reference that keeps every node of the walk alive.
+    const size_t steps = byLevel.size();
+    std::vector<int> at(steps + 1);
+    std::vector<signed char> taken(steps + 1, -1);
+    std::vector<bool> values(vars.size(), false);
+    at[0] = set.node_;
+    size_t j = 0;
+    for (;;) {
+        if (j == steps) {
+            visit(values);
+        } else {
+            const int n = at[j];
+            const bool free = n == kTrue || bdd_var2level(bdd_var(n)) > byLevel[j].first;
+            int child = kFalse;
+            while (child == kFalse && taken[j] < 1) {
+                ++taken[j];
+                child = free ? n : (taken[j] == 0 ? bdd_low(n) : bdd_high(n));
+            }
+            if (child != kFalse) {
+                values[byLevel[j].second] = taken[j] == 1;
+                at[j + 1] = child;
+                ++j;
+                continue;
+            }
+            taken[j] = -1;
+        }
+        if (j == 0)
+            return;
+        --j;
+    }
 }
 
 bool BDD::Eval(const std::vector<bool>& values) const
@@ -363,6 +437,18 @@ BDD Cudd::bddVar(int index)
 BDD Cudd::bddOne() const { return BDD(kTrue); }
 
 BDD Cudd::bddZero() const { return BDD(kFalse); }
+
+BDD Cudd::bddComputeCube(const std::vector<BDD>& vars, const std::vector<bool>& phase) const
+{
+    if (vars.size() != phase.size())
+        libraryError(BDD_VARNUM);
+    std::vector<std::pair<int, int>> literals;
+    for (size_t k = 0; k < vars.size(); ++k) {
+        const int var = vars[k].variable();
+        literals.emplace_back(bdd_var2level(var), phase[k] ? bdd_ithvar(var) : bdd_nithvar(var));
+    }
+    return BDD(conjoinLiterals(std::move(literals)));
+}
 
 int Cudd::ReadSize() const { return bdd_varnum(); }
 

@@ -24,6 +24,7 @@
 //   generator, which starts from a fixed state in every process and is never
 //   reseeded: pick sequences repeat from run to run.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -111,6 +112,18 @@ public:
     // false function yields false.
     BDD PickOneMinterm(std::vector<BDD> vars) const;
 
+    // Calls visit once for every complete assignment of the variables of
+    // vars that lies in this set (projected onto vars when the set depends
+    // on other variables), with values[k] the value of vars[k]. The walk
+    // goes depth first over the diagram in the current variable order,
+    // false before true at every variable, so a set yields its assignments
+    // in the same sequence whenever the order is the same; it takes no
+    // pseudo-random choice. It builds nothing per assignment: the memory it
+    // needs is linear in the number of variables, whatever the number of
+    // assignments. visit may use the layer but must not reorder variables.
+    void ForEachMinterm(const std::vector<BDD>& vars,
+                        const std::function<void(const std::vector<bool>& values)>& visit) const;
+
     // The value of the function under an assignment indexed by variable
     // index; variables beyond the end of values count as false.
     bool Eval(const std::vector<bool>& values) const;
@@ -150,6 +163,10 @@ public:
     BDD bddVar(int index);
     BDD bddOne() const;
     BDD bddZero() const;
+    // The conjunction of vars[k] where phase[k] is true and its negation
+    // elsewhere: one complete assignment of vars. Both vectors have the
+    // same length; vars holds positive literals.
+    BDD bddComputeCube(const std::vector<BDD>& vars, const std::vector<bool>& phase) const;
 
     // Number of variables created so far.
     int ReadSize() const;

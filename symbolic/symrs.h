@@ -74,6 +74,8 @@ public:
     BDD getEncState(const AtomSet& atoms) const;
 
     std::string decodedStateToStr(const BDD& state) const;
+    // The state text of the state holding exactly the atoms i with present[i].
+    std::string stateText(const std::vector<bool>& present) const;
     void printDecodedStates(const BDD& states) const;
 };
 

@@ -15,17 +15,23 @@ std::string SymRS::decodedStateToStr(const BDD& state) const
     return text + "}";
 }
 
-// One line per state, in the order the layer picks them.
+std::string SymRS::stateText(const std::vector<bool>& present) const
+{
+    std::string text = "{ ";
+    for (uint32_t i = 0; i < totalAtoms; ++i)
+        if (present[i])
+            text.append(rs->atomNames[i]).append(" ");
+    return text.append("}");
+}
+
+// One line per state, streamed as the walk over the diagram finds them.
 void SymRS::printDecodedStates(const BDD& states) const
 {
-    BDD rest = states;
-    while (!rest.IsZero()) {
-        const BDD state = rest.PickOneMinterm(*pv);
-        std::cout << decodedStateToStr(state) << std::endl;
+    states.ForEachMinterm(*pv, [&](const std::vector<bool>& present) {
+        std::cout << stateText(present) << std::endl;
         if (verboseAt(opts, 10)) {
-            state.PrintMinterm();
+            cuddMgr->bddComputeCube(*pv, present).PrintMinterm();
             std::cout << std::endl;
         }
-        rest -= state;
-    }
+    });
 }

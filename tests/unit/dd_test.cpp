@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -327,6 +328,86 @@ TEST_F(DdTest, PickSequenceIsTheSameInEveryRun)
     EXPECT_EQ(sequences[0], sequences[1]);
 }
 
+// The members of f projected onto vars, as values by position in vars, in
+// the walk's promised sequence: lexicographic over the values read in the
+// current level order, false before true.
+std::vector<Assignment> projectedMembers(Cudd& mgr, const BDD& f, const std::vector<int>& vars)
+{
+    std::vector<Assignment> members;
+    for (const Assignment& a : allAssignments(mgr)) {
+        Assignment values;
+        for (int v : vars)
+            values.push_back(a[static_cast<size_t>(v)]);
+        if (f.Eval(a) && std::find(members.begin(), members.end(), values) == members.end())
+            members.push_back(values);
+    }
+    std::vector<size_t> byLevel(vars.size());
+    for (size_t k = 0; k < vars.size(); ++k)
+        byLevel[k] = k;
+    std::sort(byLevel.begin(), byLevel.end(),
+              [&](size_t a, size_t b) { return mgr.ReadPerm(vars[a]) < mgr.ReadPerm(vars[b]); });
+    std::sort(members.begin(), members.end(), [&](const Assignment& a, const Assignment& b) {
+        for (size_t k : byLevel)
+            if (a[k] != b[k])
+                return b[k];
+        return false;
+    });
+    return members;
+}
+
+TEST_F(DdTest, ForEachMintermVisitsEveryMemberOnceInLevelOrder)
+{
+    struct Case {
+        const char* name;
+        BDD f;
+        std::vector<int> vars;
+    };
+    const Case cases[] = {
+        {"false", mgr.bddZero(), {0, 1}},
+        {"true over all", mgr.bddOne(), {0, 1, 2, 3}},
+        {"true over none", mgr.bddOne(), {}},
+        {"literal, others free", x1, {0, 1, 2, 3}},
+        {"set over its own support", x0 * x1 + !x0 * !x2, {0, 1, 2}},
+        {"one state", x0 * !x1 * x2 * !x3, {0, 1, 2, 3}},
+        {"vars in another order", (x0 ^ x3) + x1 * !x2, {3, 2, 1, 0}},
+        {"projected: x3 not listed", x0 * x3 + !x0 * !x3 * x1, {0, 1}},
+        {"projected onto none", x2, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<BDD> vars;
+        for (int v : c.vars)
+            vars.push_back(mgr.bddVar(v));
+        std::vector<Assignment> seen;
+        c.f.ForEachMinterm(vars, [&](const Assignment& values) { seen.push_back(values); });
+        EXPECT_EQ(seen, projectedMembers(mgr, c.f, c.vars)) << c.name;
+    }
+}
+
+TEST_F(DdTest, ForEachMintermKeepsItsDiagramThroughCollections)
+{
+    // The projected diagram exists only inside the walk; the visits make
+    // enough garbage to collect it, were it not held.
+    const BDD f = (x0 * x3 + !x1 * !x3) * (x2 + x3);
+    std::vector<Assignment> seen;
+    f.ForEachMinterm({x0, x1, x2}, [&](const Assignment& values) {
+        seen.push_back(values);
+        for (int round = 0; round < 20; ++round) {
+            BDD junk = mgr.bddOne();
+            for (int v = 10; v < 30; ++v)
+                junk = junk ^ (mgr.bddVar(v) * mgr.bddVar((v * 7 + round) % 20 + 10));
+        }
+    });
+    EXPECT_EQ(seen, projectedMembers(mgr, f, {0, 1, 2}));
+}
+
+TEST_F(DdTest, ComputeCubeFixesEveryListedVariable)
+{
+    EXPECT_EQ(mgr.bddComputeCube({}, {}), mgr.bddOne());
+    EXPECT_EQ(mgr.bddComputeCube({x2}, {false}), !x2);
+    EXPECT_EQ(mgr.bddComputeCube({x3, x0, x1}, {true, false, true}), x3 * !x0 * x1);
+    EXPECT_EQ(mgr.bddComputeCube({x0, x1, x2, x3}, {false, false, false, false}), !x0 * !x1 * !x2 * !x3);
+}
+
 TEST_F(DdTest, PrintMintermWritesOneLinePerPathInIndexOrder)
 {
     const std::string rest(static_cast<size_t>(mgr.ReadSize() - kVars), '-');
@@ -588,6 +669,14 @@ TEST_F(DdTest, MisuseAbortsWithTheLibraryMessage)
          "Mismatch in size of variable sets"},
         {"swap with a non-variable", [&] { x0.SwapVariables({x0 * x1}, {x2}); }, "Unknown variable"},
         {"pick over a negative literal", [&] { x0.PickOneMinterm({!x1}); }, "Unknown variable"},
+        {"walk over a negative literal", [&] { x0.ForEachMinterm({!x1}, [](const Assignment&) {}); },
+         "Unknown variable"},
+        {"cube of a non-variable", [&] { mgr.bddComputeCube({x0 * x1}, {true}); }, "Unknown variable"},
+        {"cube with fewer phases than variables",
+         [&] {
+             mgr.bddComputeCube({x0, x1}, {true});
+         },
+         "Mismatch in size of variable sets"},
         {"node limit", [&] { x0.ExistAbstract(x1, 5); }, "Bad size argument"},
         {"negative variable index", [&] { mgr.bddVar(-1); }, "Unknown variable"},
         {"restrict to the empty set", [&] { x0.Restrict(mgr.bddZero()); }, "Unknown BDD - was not in node table"},

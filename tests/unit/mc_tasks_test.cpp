@@ -2,7 +2,13 @@
 // successors (-t) and the reachability test of one state.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "tests/unit/mc_systems.h"
 
@@ -168,6 +174,65 @@ TEST(Tasks, ListingsComputeOneImagePerPassAndPerListedState)
     err = lines(testing::internal::GetCapturedStderr());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(err.size(), passes + m.reachable().size());
+}
+
+// Both listings of a system, as printed.
+std::string listings(const SystemText& sys)
+{
+    Model m(sys);
+    testing::internal::CaptureStdout();
+    m.mc.printReach();
+    m.mc.printReachWithSucc();
+    return testing::internal::GetCapturedStdout();
+}
+
+// The order must not depend on the run: a child process (this test binary
+// again) writes the listings into the file that the environment names; two
+// children must agree.
+TEST(Tasks, ListingOrderIsTheSameInEveryRun)
+{
+    const char* out = std::getenv("KORVANE_LISTING_FILE");
+    if (out != nullptr) {
+        std::ofstream(out) << listings(handWorked());
+        return;
+    }
+    std::string runs[2];
+    for (std::string& text : runs) {
+        char name[] = "/tmp/korvane-listing-XXXXXX";
+        const int fd = mkstemp(name);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        const std::string command = std::string("KORVANE_LISTING_FILE=") + name + " /proc/" + std::to_string(getpid()) +
+                                    "/exe --gtest_filter=Tasks.ListingOrderIsTheSameInEveryRun >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::ifstream file(name);
+        std::stringstream read;
+        read << file.rdbuf();
+        text = read.str();
+        std::remove(name);
+    }
+    EXPECT_NE(runs[0].find("Successors of "), std::string::npos);
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+// Within a run the order depends on the set alone: listing it again repeats
+// it, and the successor listing takes the states in the same order.
+TEST(Tasks, ListingsOfOneSetShareTheirOrder)
+{
+    Model m(handWorked());
+    testing::internal::CaptureStdout();
+    m.mc.printReach();
+    const std::string first = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    m.mc.printReach();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), first);
+    testing::internal::CaptureStdout();
+    m.mc.printReachWithSucc();
+    std::vector<std::string> headers;
+    for (const std::string& line : lines(testing::internal::GetCapturedStdout()))
+        if (line.rfind("Successors of ", 0) == 0)
+            headers.push_back(line.substr(14, line.size() - 15));
+    EXPECT_EQ(headers, lines(first));
 }
 
 // The target is the one state holding exactly the given atoms.
