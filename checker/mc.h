@@ -11,6 +11,7 @@
 
 struct FormRSCTL;
 struct Options;
+class RelationalProduct;
 class SymRS;
 
 // The symbolic model checker of a run. It borrows every handle of the
@@ -45,6 +46,10 @@ public:
     BDD getPreE(const BDD& states);
     // The same, with the context drawn from the given context set.
     BDD getPreEctx(const BDD& states, const BDD* contexts);
+    // The relational products that getSucc runs on the given set and that
+    // the preimages run; read only, for the tests of their schedules.
+    const RelationalProduct& imageProduct(const BDD& states);
+    const RelationalProduct& preimageProduct();
 
     void printReach();
     void printReachWithSucc();

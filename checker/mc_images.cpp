@@ -69,14 +69,20 @@ ModelChecker::Products& ModelChecker::products()
     return *products_;
 }
 
+const RelationalProduct& ModelChecker::imageProduct(const BDD& states)
+{
+    Products& p = products();
+    return (states - p.possible).IsZero() ? p.possibleImage : p.image;
+}
+
+const RelationalProduct& ModelChecker::preimageProduct() { return products().preimage; }
+
 BDD ModelChecker::getSucc(const BDD& states)
 {
     diagnostic(opts, 2, kUnit, "getSucc", 7, "Computing successors");
-    Products& p = products();
-    const RelationalProduct& image = (states - p.possible).IsZero() ? p.possibleImage : p.image;
     // Only successor variables are left, so the swap only moves them onto
     // the present-state variables.
-    return image.apply(states).SwapVariables(p.swap);
+    return imageProduct(states).apply(states).SwapVariables(products().swap);
 }
 
 BDD ModelChecker::getPreE(const BDD& states)

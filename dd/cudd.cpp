@@ -43,9 +43,10 @@ std::vector<std::pair<int, int>> groups;
 // putting n fresh variables into an order afterwards costs up to n^2/2
 // exchanges of neighbouring levels; AddVariablesInOrder creates them in level
 // order instead and keeps the indices here. Both maps are permutations of the
-// variables that exist, the identity unless AddVariablesInOrder was used.
+// users' variables, the identity unless AddVariablesInOrder was used (or the
+// layer's own variable came first, which has no index).
 std::vector<int> buddyOf;  // index -> BuDDy variable
-std::vector<int> indexOf;  // BuDDy variable -> index
+std::vector<int> indexOf;  // BuDDy variable -> index, or -1 for the layer's own
 
 // An index outside the variables goes to the library unchanged, which
 // reports it as an unknown variable.
@@ -54,6 +55,15 @@ int buddyVar(int index)
     return index >= 0 && static_cast<size_t>(index) < buddyOf.size() ? buddyOf[static_cast<size_t>(index)] : index;
 }
 int indexOfNode(int node) { return indexOf[static_cast<size_t>(bdd_var(node))]; }
+
+// The variables the layer's users see; BuDDy may hold one more of the
+// layer's own (see holdEveryPairDependent).
+int userVariables() { return static_cast<int>(buddyOf.size()); }
+
+// BuDDy's variable that no diagram of the users mentions, once a reordering
+// has needed it, else -1. It stays at the bottom level and in no block, so
+// that sifting never moves it.
+int privateVar = -1;
 
 // Live nodes right after the last sifting of Cudd::ReduceHeap.
 long nodesAfterSifting = 0;
@@ -70,6 +80,8 @@ void setBlocks()
     bdd_clrvarblocks();
     const int count = bdd_varnum();
     std::vector<bool> grouped(static_cast<size_t>(count), false);
+    if (privateVar >= 0)
+        grouped[static_cast<size_t>(privateVar)] = true;
     for (const auto& [low, size] : groups) {
         // MakeTreeNode made sure the BuDDy variables of a group are
         // consecutive numbers, as BuDDy's blocks are ranges of numbers.
@@ -130,17 +142,74 @@ void startLibrary()
     bdd_setcacheratio(kCacheRatio);
 }
 
+// BuDDy places new variables at the bottom: the private one goes back below
+// them. Only it moves, and no diagram but its own literals depends on it, so
+// the exchanges change no node.
+void keepPrivateAtBottom()
+{
+    if (privateVar < 0 || bdd_var2level(privateVar) == bdd_varnum() - 1)
+        return;
+    std::vector<int> order;
+    for (int level = 0; level < bdd_varnum(); ++level)
+        if (bdd_level2var(level) != privateVar)
+            order.push_back(bdd_level2var(level));
+    order.push_back(privateVar);
+    // BuDDy sets an order only while no blocks are defined; the groups keep
+    // their neighbours, so they stay.
+    bdd_clrvarblocks();
+    blocksStale = true;
+    bdd_setvarorder(order.data());
+}
+
 void ensureVariables(int count)
 {
-    const int existing = bdd_varnum();
+    const int existing = userVariables();
     if (count <= existing)
         return;
+    const int first = bdd_varnum();
     bdd_extvarnum(count - existing);
+    indexOf.resize(static_cast<size_t>(bdd_varnum()), -1);
     for (int v = existing; v < count; ++v) {
-        buddyOf.push_back(v);
-        indexOf.push_back(v);
+        buddyOf.push_back(first + v - existing);
+        indexOf[static_cast<size_t>(first + v - existing)] = v;
     }
+    keepPrivateAtBottom();
     blocksStale = true;
+}
+
+// BuDDy's reorderings (sifting, and setting an order) leave two neighbouring
+// levels as they are, nodes and all, when no referenced diagram depends on
+// both variables. They learn which do from the referenced diagrams in the
+// order of their node numbers, and where one of them holds another
+// referenced diagram with a higher number, they take the variables below
+// that one from what they have learnt so far, which can be too few. An
+// exchange of two levels is then skipped although nodes of the one have
+// children on the other: those nodes end up below their children, and
+// every set that holds them is wrong from then on.
+// So every reordering runs while one more diagram is referenced that
+// depends on every variable through nodes of its own, and with it every
+// pair of variables counts as dependent: (AND of all users' variables) OR
+// p, with p the private variable at the bottom level. Every node of it but
+// p's literal depends on p, which no other diagram mentions, so none is
+// shared. Returns the diagram, referenced; the caller releases it after
+// the reordering.
+int holdEveryPairDependent()
+{
+    if (privateVar < 0) {
+        bdd_extvarnum(1);
+        privateVar = bdd_varnum() - 1;
+        indexOf.push_back(-1);
+        blocksStale = true;
+    }
+    const int p = bdd_ithvar(privateVar);
+    int all = bdd_addref(kTrue);
+    // From the bottom up, each step adds one node on top.
+    for (int level = bdd_varnum() - 2; level >= 0; --level) {
+        const int next = bdd_addref(bdd_ite(bdd_ithvar(bdd_level2var(level)), all, p));
+        bdd_delref(all);
+        all = next;
+    }
+    return all;
 }
 
 void printPaths(int node, std::string& cube)
@@ -215,7 +284,7 @@ bool ABDD::IsOne() const { return node_ == kTrue; }
 void ABDD::PrintMinterm() const
 {
     std::cout.flush();
-    std::string cube(static_cast<size_t>(bdd_varnum()), '-');
+    std::string cube(static_cast<size_t>(userVariables()), '-');
     printPaths(node_, cube);
 }
 
@@ -450,13 +519,13 @@ BDD Cudd::bddComputeCube(const std::vector<BDD>& vars, const std::vector<bool>& 
     return BDD(conjoinLiterals(std::move(literals)));
 }
 
-int Cudd::ReadSize() const { return bdd_varnum(); }
+int Cudd::ReadSize() const { return userVariables(); }
 
 int Cudd::ReadPerm(int index) const { return bdd_var2level(buddyVar(index)); }
 
 void Cudd::AddVariablesInOrder(const std::vector<int>& indices)
 {
-    const int existing = bdd_varnum();
+    const int existing = userVariables();
     const int count = static_cast<int>(indices.size());
     std::vector<bool> seen(indices.size(), false);
     for (int v : indices) {
@@ -466,23 +535,25 @@ void Cudd::AddVariablesInOrder(const std::vector<int>& indices)
     }
     if (count == 0)
         return;
+    const int first = bdd_varnum();
     bdd_extvarnum(count);
     buddyOf.resize(static_cast<size_t>(existing + count));
-    indexOf.resize(static_cast<size_t>(existing + count));
+    indexOf.resize(static_cast<size_t>(bdd_varnum()), -1);
     for (int j = 0; j < count; ++j) {
-        buddyOf[static_cast<size_t>(indices[static_cast<size_t>(j)])] = existing + j;
-        indexOf[static_cast<size_t>(existing + j)] = indices[static_cast<size_t>(j)];
+        buddyOf[static_cast<size_t>(indices[static_cast<size_t>(j)])] = first + j;
+        indexOf[static_cast<size_t>(first + j)] = indices[static_cast<size_t>(j)];
     }
+    keepPrivateAtBottom();
     blocksStale = true;
 }
 
 void Cudd::ShuffleHeap(const std::vector<int>& permutation)
 {
-    if (static_cast<int>(permutation.size()) != bdd_varnum())
+    if (static_cast<int>(permutation.size()) != userVariables())
         libraryError(BDD_VARNUM);
     std::vector<bool> seen(permutation.size(), false);
     for (int v : permutation) {
-        if (v < 0 || v >= bdd_varnum() || seen[static_cast<size_t>(v)])
+        if (v < 0 || v >= userVariables() || seen[static_cast<size_t>(v)])
             libraryError(BDD_VAR);
         seen[static_cast<size_t>(v)] = true;
     }
@@ -498,14 +569,18 @@ void Cudd::ShuffleHeap(const std::vector<int>& permutation)
     }
     // BuDDy's reordering costs time quadratic in the variables even when
     // nothing moves.
-    if (!unchanged)
+    if (!unchanged) {
+        const int all = holdEveryPairDependent();
+        order.push_back(privateVar);
         bdd_setvarorder(order.data());
+        bdd_delref(all);
+    }
     blocksStale = true;
 }
 
 void Cudd::MakeTreeNode(int low, int size)
 {
-    if (low < 0 || size < 1 || low + size > bdd_varnum())
+    if (low < 0 || size < 1 || low + size > userVariables())
         libraryError(BDD_VAR);
     int first = buddyVar(low), last = buddyVar(low);
     for (int v = low + 1; v < low + size; ++v) {
@@ -544,9 +619,11 @@ int Cudd::ReduceHeap(Cudd_ReorderingType, int minsize)
     bdd_gbc();
     if (bdd_getnodenum() < bar)
         return 1;
+    const int all = holdEveryPairDependent();
     if (blocksStale)
         setBlocks();
     bdd_reorder(BDD_REORDER_SIFT);
+    bdd_delref(all);
     bdd_gbc();
     nodesAfterSifting = bdd_getnodenum();
     return 1;

@@ -28,6 +28,13 @@ public:
     // not be empty).
     BDD apply(const BDD& from, const BDD& care) const;
 
+    // The schedule, read only: the clusters in the order they are applied,
+    // the cube abstracted with each, and the variables of V abstracted
+    // before the first.
+    const std::vector<BDD>& clusters() const { return clusters_; }
+    const std::vector<BDD>& cubes() const { return cubes_; }
+    const BDD& leadingCube() const { return leading_; }
+
 private:
     BDD leading_;  // variables of V that no conjunct mentions
     std::vector<BDD> clusters_;

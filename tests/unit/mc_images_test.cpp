@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "dd/relprod.h"
+#include "tests/unit/mc_random.h"
 #include "tests/unit/mc_systems.h"
 
 namespace {
@@ -76,6 +78,44 @@ INSTANTIATE_TEST_SUITE_P(BothRelationForms, ImagesTest, ::testing::Values(false,
                          [](const ::testing::TestParamInfo<bool>& p) {
                              return p.param ? "partitioned" : "monolithic";
                          });
+
+// Sets without the atoms that no reachable state can hold take their image
+// through the parts restricted to the possible states; it must be the image
+// through the plain parts, and the one of brute force.
+TEST(Images, RestrictedImageOfSetsWithoutNeverPresentAtoms)
+{
+    int sets = 0, restricted = 0;
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        Model m(randomSystem(seed, 3 + static_cast<int>(seed % 6)));
+        const BDD possible = m.srs.possibleStates();
+        ASSERT_FALSE(possible.IsOne()) << "u and v are never present";
+        const RelationalProduct& plain = m.mc.imageProduct(m.states(m.allStates()));
+        const MaskSet within = m.decode(possible);
+        std::vector<MaskSet> args = {{}, within, m.reachable()};
+        std::mt19937 gen(seed);
+        for (int i = 0; i < 6; ++i) {
+            MaskSet s;
+            for (Mask w : within)
+                if (gen() % 4 == 0)
+                    s.insert(w);
+            args.push_back(s);
+        }
+        for (Mask w : m.reachable())
+            args.push_back({w});
+        for (const MaskSet& s : args) {
+            const BDD set = m.states(s);
+            const RelationalProduct& used = m.mc.imageProduct(set);
+            ++sets;
+            restricted += &used != &plain && used.clusters() != plain.clusters();
+            EXPECT_EQ(m.decode(m.mc.getSucc(set)), m.image(s)) << "seed " << seed;
+            EXPECT_TRUE(used.apply(set) == plain.apply(set)) << "seed " << seed;
+        }
+        // A set with a never-present atom takes the plain parts.
+        EXPECT_EQ(&m.mc.imageProduct(m.state(m.atom("u"))), &plain);
+        EXPECT_EQ(&m.mc.imageProduct(m.states(m.allStates())), &plain);
+    }
+    EXPECT_EQ(restricted, sets);
+}
 
 TEST(Images, OneDiagnosticLinePerCallFromLevelTwo)
 {
