@@ -18,6 +18,11 @@
 #include <iostream>
 #include <string>
 
+// BuDDy's internal stack of the intermediate results of the running
+// operation, which every collection marks as live (its kernel.h, not its
+// public header).
+extern "C" int* bddrefstack;
+
 namespace {
 
 // BuDDy's constant leaves.
@@ -121,12 +126,27 @@ void startLibrary()
     bdd_setcacheratio(kCacheRatio);
 }
 
+// BuDDy reserves an entry of its reference stack before the recursive call
+// whose result goes there, so a collection during that call marks whatever
+// the entry held before. That is an earlier result, harmless, or, in an entry
+// that no operation has reached since BuDDy allocated the stack afresh with
+// the variables, whatever the memory held: marking that crashed deep
+// products. Zeros are harmless to mark.
+void clearReferenceStack() { std::fill(bddrefstack, bddrefstack + 2 * static_cast<size_t>(bdd_varnum()) + 4, 0); }
+
+// BuDDy adds variables and allocates a new reference stack for them.
+void extendVariables(int count)
+{
+    bdd_extvarnum(count);
+    clearReferenceStack();
+}
+
 void ensureVariables(int count)
 {
     const int existing = bdd_varnum();
     if (count <= existing)
         return;
-    bdd_extvarnum(count - existing);
+    extendVariables(count - existing);
     for (int v = existing; v < count; ++v) {
         buddyOf.push_back(v);
         indexOf.push_back(v);
@@ -364,7 +384,7 @@ void Cudd::AddVariablesInOrder(const std::vector<int>& indices)
     }
     if (count == 0)
         return;
-    bdd_extvarnum(count);
+    extendVariables(count);
     buddyOf.resize(static_cast<size_t>(existing + count));
     indexOf.resize(static_cast<size_t>(existing + count));
     for (int j = 0; j < count; ++j) {
