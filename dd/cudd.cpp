@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
+#include <map>
 #include <string>
 
 // BuDDy's internal stack of the intermediate results of the running
@@ -43,6 +45,8 @@ constexpr int kMinFreeNodes = 20;      // percent free after a collection, else 
 // BuDDy's reordering moves blocks only: every variable is a block of its
 // own unless MakeTreeNode put it into a group (by first index and size).
 std::vector<std::pair<int, int>> groups;
+// The same groups by first index, to find a group's neighbours.
+std::map<int, int> groupSizes;
 // Variable indices and BuDDy's variable numbers. BuDDy numbers its variables
 // in the order they are created and places each new one at the bottom, so
 // putting n fresh variables into an order afterwards costs up to n^2/2
@@ -408,6 +412,7 @@ void Cudd::ShuffleHeap(const std::vector<int>& permutation)
     // not be neighbours any more, so they go too.
     bdd_clrvarblocks();
     groups.clear();
+    groupSizes.clear();
     std::vector<int> order;
     bool unchanged = true;
     for (int v : permutation) {
@@ -437,13 +442,16 @@ void Cudd::MakeTreeNode(int low, int size)
     // may then move its variables apart, which changes no set.
     if (last - first + 1 != size)
         return;
-    for (const auto& g : groups) {
-        if (g.first == low && g.second == size)
-            return;
-        if (low < g.first + g.second && g.first < low + size)
-            libraryError(BDD_VARBLK);
-    }
+    // Groups never overlap, so only the two around low can meet it.
+    const auto next = groupSizes.lower_bound(low);
+    if (next != groupSizes.end() && next->first == low && next->second == size)
+        return;
+    if (next != groupSizes.end() && next->first < low + size)
+        libraryError(BDD_VARBLK);
+    if (next != groupSizes.begin() && std::prev(next)->first + std::prev(next)->second > low)
+        libraryError(BDD_VARBLK);
     groups.emplace_back(low, size);
+    groupSizes.emplace(low, size);
     blocksStale = true;
 }
 
