@@ -565,6 +565,51 @@ TEST_F(Encodings, CompleteStatesAndContexts)
     EXPECT_TRUE(srs->compContext(x + y).IsZero());
 }
 
+// The completion as defined: each variable v with s AND NOT v satisfiable,
+// tested on the argument and conjoined one at a time.
+BDD completedByDefinition(const BDD& s, const std::vector<BDD>& vars)
+{
+    BDD result = s;
+    for (const BDD& v : vars)
+        if (!(s * !v).IsZero())
+            result *= !v;
+    return result;
+}
+
+// Random functions of the atoms' variables, some forcing several variables
+// true and leaving others free or tied, so that the completion has to tell
+// the forced variables from the rest among the ones the argument reads.
+TEST(SymRSCompletion, MatchesTheDefinitionOnRandomFunctions)
+{
+    System s;
+    Names names;
+    for (int i = 0; i < 9; ++i)
+        names.push_back("a" + std::to_string(i));
+    s.reaction(names, {}, {"a0"});
+    s.contextEntities({"a1", "a3", "a4", "a6", "a8"});
+    const SymRS& srs = s.encode();
+    std::mt19937 gen(5);
+    auto pick = [&](const std::vector<BDD>& vars) { return vars[gen() % vars.size()]; };
+    for (int round = 0; round < 200; ++round) {
+        for (const std::vector<BDD>* vars : {srs.pv, srs.pv_act}) {
+            BDD f = srs.cuddMgr->bddOne();
+            const int forced = static_cast<int>(gen() % 5);
+            for (int k = 0; k < forced; ++k)
+                f *= pick(*vars);
+            switch (gen() % 4) {
+            case 0: f *= pick(*vars) + pick(*vars); break;
+            case 1: f *= !(pick(*vars) ^ pick(*vars)); break;
+            case 2: f *= !pick(*vars); break;
+            default: break;
+            }
+            const bool states = vars == srs.pv;
+            const BDD completed = states ? srs.compState(f) : srs.compContext(f);
+            EXPECT_TRUE(completed == completedByDefinition(f, *vars))
+                << "round " << round << (states ? " (states)" : " (contexts)");
+        }
+    }
+}
+
 TEST_F(Encodings, AtomsAndSetsOfAtoms)
 {
     EXPECT_TRUE(srs->encAtom_raw(idc, false) == c);
@@ -615,6 +660,47 @@ TEST(SymRSInitialStates, ResultsOfTheDeclaredContexts)
     const SymRS& srs = s.encode();
     // {a}, {b} and {c} all give {b d}; e in the state inhibits d.
     EXPECT_TRUE(*srs.initStates == srs.compState(s.state("b") * s.state("d")) + srs.compState(srs.cuddMgr->bddOne()));
+}
+
+// A random system of the given size: reactions with up to three reactants
+// and two inhibitors, many reactions per product, context entities, several
+// initial contexts.
+void largerSystem(System& s, unsigned seed, int atoms, int reactions)
+{
+    std::mt19937 gen(seed);
+    auto pick = [&](int maxSize) {
+        Names names;
+        const int size = static_cast<int>(gen() % static_cast<unsigned>(maxSize + 1));
+        for (int i = 0; i < size; ++i)
+            names.push_back("a" + std::to_string(gen() % static_cast<unsigned>(atoms)));
+        return names;
+    };
+    for (int i = 0; i < atoms; ++i)
+        s.rs.addAtom("a" + std::to_string(i));
+    for (int r = 0; r < reactions; ++r) {
+        // Few products, so that each is produced by many reactions.
+        Names prod = {"a" + std::to_string(gen() % static_cast<unsigned>(atoms / 3 + 1))};
+        s.reaction(pick(3), pick(2), prod);
+    }
+    Names entities;
+    for (int i = 0; i < atoms; i += 3)
+        entities.push_back("a" + std::to_string(i));
+    s.contextEntities(entities);
+    for (int i = 0; i < 4; ++i)
+        s.initialContext(pick(atoms / 2));
+}
+
+// The initial states of systems with more atoms than the hand-made ones:
+// every state of the atoms enumerated against the declared contexts' results.
+TEST(SymRSInitialStates, LargerSystemsGiveTheResultsOfTheirContexts)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        System s;
+        largerSystem(s, seed, 12, 60);
+        s.opts.partTrans = seed % 2 == 1;
+        s.encode();
+        EXPECT_EQ(checkInitialStates(s), "") << "seed " << seed;
+    }
 }
 
 // --- decoding and printing ---
