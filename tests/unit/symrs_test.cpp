@@ -690,6 +690,47 @@ void largerSystem(System& s, unsigned seed, int atoms, int reactions)
         s.initialContext(pick(atoms / 2));
 }
 
+// Each part against x'_i <-> cond_i built in the plainest way, reaction by
+// reaction in input order: on systems far too large to enumerate, the
+// diagrams must still be the same ones, also when the manager sifts the
+// variables between the parts (enough nodes held to make it).
+TEST(SymRSRelation, LargerSystemsGiveThePlainlyBuiltParts)
+{
+    Cudd mgr;
+    const BDD held = bulk(mgr, 700, 12);  // variables of its own, not yet sifted
+    const int heldBefore = held.nodeCount();
+    ASSERT_GT(heldBefore, 10000);
+    for (unsigned seed = 1; seed <= 6; ++seed)
+        for (bool reorder : {false, true}) {
+            System s;
+            largerSystem(s, seed, 30, 200);
+            s.opts.partTrans = seed % 2 == 0;
+            s.opts.reorderTrans = reorder;
+            const SymRS& srs = s.encode();
+            auto presence = [&](AtomID a) {
+                BDD term = (*srs.pv)[a];
+                if (srs.stateToAct[a] >= 0)
+                    term += (*srs.pv_act)[static_cast<size_t>(srs.stateToAct[a])];
+                return term;
+            };
+            std::vector<BDD> cond(srs.totalAtoms, srs.cuddMgr->bddZero());
+            for (const RctSys::Reaction& r : s.rs.reactions) {
+                BDD enabled = srs.cuddMgr->bddOne();
+                for (AtomID a : r.rctt)
+                    enabled *= presence(a);
+                for (AtomID b : r.inhib)
+                    enabled *= !presence(b);
+                for (AtomID p : r.prod)
+                    cond[p] += enabled;
+            }
+            const std::vector<BDD>& parts = *(srs.trp != nullptr ? srs.trp : srs.trm);
+            for (AtomID i = 0; i < srs.totalAtoms; ++i)
+                EXPECT_TRUE(parts[i] == !(cond[i] ^ (*srs.pv_succ)[i]))
+                    << "seed " << seed << (reorder ? " with reordering" : "") << ", part " << i;
+        }
+    EXPECT_LT(held.nodeCount(), heldBefore) << "no reordering happened";
+}
+
 // The initial states of systems with more atoms than the hand-made ones:
 // every state of the atoms enumerated against the declared contexts' results.
 TEST(SymRSInitialStates, LargerSystemsGiveTheResultsOfTheirContexts)
