@@ -16,7 +16,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
+#include <map>
 #include <string>
+
+// BuDDy's internal stack of the intermediate results of the running
+// operation, which every collection marks as live (its kernel.h, not its
+// public header).
+extern "C" int* bddrefstack;
 
 namespace {
 
@@ -38,6 +45,8 @@ constexpr int kMinFreeNodes = 20;      // percent free after a collection, else 
 // BuDDy's reordering moves blocks only: every variable is a block of its
 // own unless MakeTreeNode put it into a group (by first index and size).
 std::vector<std::pair<int, int>> groups;
+// The same groups by first index, to find a group's neighbours.
+std::map<int, int> groupSizes;
 // Variable indices and BuDDy's variable numbers. BuDDy numbers its variables
 // in the order they are created and places each new one at the bottom, so
 // putting n fresh variables into an order afterwards costs up to n^2/2
@@ -142,6 +151,21 @@ void startLibrary()
     bdd_setcacheratio(kCacheRatio);
 }
 
+// BuDDy reserves an entry of its reference stack before the recursive call
+// whose result goes there, so a collection during that call marks whatever
+// the entry held before. That is an earlier result, harmless, or, in an entry
+// that no operation has reached since BuDDy allocated the stack afresh with
+// the variables, whatever the memory held: marking that crashed deep
+// products. Zeros are harmless to mark.
+void clearReferenceStack() { std::fill(bddrefstack, bddrefstack + 2 * static_cast<size_t>(bdd_varnum()) + 4, 0); }
+
+// BuDDy adds variables and allocates a new reference stack for them.
+void extendVariables(int count)
+{
+    bdd_extvarnum(count);
+    clearReferenceStack();
+}
+
 // BuDDy places new variables at the bottom: the private one goes back below
 // them. Only it moves, and no diagram but its own literals depends on it, so
 // the exchanges change no node.
@@ -167,7 +191,7 @@ void ensureVariables(int count)
     if (count <= existing)
         return;
     const int first = bdd_varnum();
-    bdd_extvarnum(count - existing);
+    extendVariables(count - existing);
     indexOf.resize(static_cast<size_t>(bdd_varnum()), -1);
     for (int v = existing; v < count; ++v) {
         buddyOf.push_back(first + v - existing);
@@ -196,7 +220,7 @@ void ensureVariables(int count)
 int holdEveryPairDependent()
 {
     if (privateVar < 0) {
-        bdd_extvarnum(1);
+        extendVariables(1);
         privateVar = bdd_varnum() - 1;
         indexOf.push_back(-1);
         blocksStale = true;
@@ -536,7 +560,7 @@ void Cudd::AddVariablesInOrder(const std::vector<int>& indices)
     if (count == 0)
         return;
     const int first = bdd_varnum();
-    bdd_extvarnum(count);
+    extendVariables(count);
     buddyOf.resize(static_cast<size_t>(existing + count));
     indexOf.resize(static_cast<size_t>(bdd_varnum()), -1);
     for (int j = 0; j < count; ++j) {
@@ -561,6 +585,7 @@ void Cudd::ShuffleHeap(const std::vector<int>& permutation)
     // not be neighbours any more, so they go too.
     bdd_clrvarblocks();
     groups.clear();
+    groupSizes.clear();
     std::vector<int> order;
     bool unchanged = true;
     for (int v : permutation) {
@@ -594,13 +619,16 @@ void Cudd::MakeTreeNode(int low, int size)
     // may then move its variables apart, which changes no set.
     if (last - first + 1 != size)
         return;
-    for (const auto& g : groups) {
-        if (g.first == low && g.second == size)
-            return;
-        if (low < g.first + g.second && g.first < low + size)
-            libraryError(BDD_VARBLK);
-    }
+    // Groups never overlap, so only the two around low can meet it.
+    const auto next = groupSizes.lower_bound(low);
+    if (next != groupSizes.end() && next->first == low && next->second == size)
+        return;
+    if (next != groupSizes.end() && next->first < low + size)
+        libraryError(BDD_VARBLK);
+    if (next != groupSizes.begin() && std::prev(next)->first + std::prev(next)->second > low)
+        libraryError(BDD_VARBLK);
     groups.emplace_back(low, size);
+    groupSizes.emplace(low, size);
     blocksStale = true;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "dd/cubes.h"
 #include "frontend/memtime.h"
 #include "frontend/messages.h"
 #include "frontend/options.h"
@@ -90,21 +91,22 @@ void SymRS::initBDDvars()
     pv = new std::vector<BDD>(totalAtoms);
     pv_succ = new std::vector<BDD>(totalAtoms);
     pv_act = new std::vector<BDD>(totalActions);
-    pv_E = new BDD(cuddMgr->bddOne());
-    pv_succ_E = new BDD(cuddMgr->bddOne());
-    pv_act_E = new BDD(cuddMgr->bddOne());
     arrangeVariables();
 
     // The indices: both variables of each atom, then the context variables.
+    std::vector<int> present, next, context;
     for (uint32_t i = 0; i < totalAtoms; ++i) {
-        (*pv)[i] = cuddMgr->bddVar(static_cast<int>(2 * i));
-        (*pv_succ)[i] = cuddMgr->bddVar(static_cast<int>(2 * i + 1));
-        *pv_E *= (*pv)[i];
-        *pv_succ_E *= (*pv_succ)[i];
+        present.push_back(static_cast<int>(2 * i));
+        next.push_back(static_cast<int>(2 * i + 1));
+        (*pv)[i] = cuddMgr->bddVar(present.back());
+        (*pv_succ)[i] = cuddMgr->bddVar(next.back());
     }
     for (uint32_t j = 0; j < totalActions; ++j) {
-        (*pv_act)[j] = cuddMgr->bddVar(static_cast<int>(2 * totalAtoms + j));
-        *pv_act_E *= (*pv_act)[j];
+        context.push_back(static_cast<int>(2 * totalAtoms + j));
+        (*pv_act)[j] = cuddMgr->bddVar(context.back());
     }
+    pv_E = new BDD(cubeOf(*cuddMgr, present));
+    pv_succ_E = new BDD(cubeOf(*cuddMgr, next));
+    pv_act_E = new BDD(cubeOf(*cuddMgr, context));
     diagnostic(opts, 1, kUnit, "initBDDvars", 171, "Variables ready");
 }

@@ -56,21 +56,23 @@ std::vector<AtomSet> partSupports(const RctSys& rs, uint32_t n, const std::vecto
     return supports;
 }
 
-// The atom whose part is the only small one reading a, or n.
-AtomID homeOf(AtomID a, const std::vector<AtomSet>& supports, const std::vector<bool>& produced)
+// The atom whose part is the only small one reading a, or n. readers: the
+// atoms whose parts read a, ascending.
+AtomID homeOf(AtomID a, const std::vector<AtomID>& readers, const std::vector<AtomSet>& supports,
+              const std::vector<bool>& produced)
 {
     const uint32_t n = static_cast<uint32_t>(supports.size());
     size_t smallest = SIZE_MAX;
     AtomID home = n;
-    for (AtomID p = 0; p < n; ++p)
-        if (produced[p] && p != a && supports[p].count(a) != 0 && supports[p].size() < smallest) {
+    for (AtomID p : readers)
+        if (produced[p] && p != a && supports[p].size() < smallest) {
             smallest = supports[p].size();
             home = p;
         }
     if (home == n)
         return n;
-    for (AtomID p = 0; p < n; ++p)
-        if (produced[p] && p != a && p != home && supports[p].count(a) != 0 && supports[p].size() <= 2 * smallest)
+    for (AtomID p : readers)
+        if (produced[p] && p != a && p != home && supports[p].size() <= 2 * smallest)
             return n;
     return home;
 }
@@ -79,12 +81,17 @@ AtomID homeOf(AtomID a, const std::vector<AtomSet>& supports, const std::vector<
 std::vector<AtomID> homeOrder(const std::vector<AtomSet>& supports, const std::vector<bool>& produced)
 {
     const uint32_t n = static_cast<uint32_t>(supports.size());
+    std::vector<std::vector<AtomID>> readers(n);
+    for (AtomID p = 0; p < n; ++p)
+        for (AtomID a : supports[p])
+            if (!produced[a])
+                readers[a].push_back(p);
     std::vector<std::vector<AtomID>> before(n);
     std::vector<bool> moved(n, false);
     for (AtomID a = 0; a < n; ++a) {
         if (produced[a])
             continue;
-        const AtomID home = homeOf(a, supports, produced);
+        const AtomID home = homeOf(a, readers[a], supports, produced);
         if (home < n) {
             before[home].push_back(a);
             moved[a] = true;
@@ -177,29 +184,50 @@ std::vector<AtomID> centreOfGravity(const std::vector<AtomSet>& supports, const 
 // The atoms that some reachable state may hold: the products of the
 // reactions that the initial contexts enable and then, with every context
 // entity counted as present, of the reactions whose reactants may all be
-// present. Inhibitors are ignored, so this over-approximates.
+// present. Inhibitors are ignored, so this over-approximates. The closure
+// counts, for each reaction, the reactants not yet available, and follows
+// each atom that becomes available to the reactions it is a reactant of.
 std::vector<bool> SymRS::possibleAtoms() const
 {
     const uint32_t n = totalAtoms;
-    std::vector<bool> possible(n, false);
-    for (const AtomSet& w : rs->initStates)
-        for (const RctSys::Reaction& r : rs->reactions)
-            if (std::includes(w.begin(), w.end(), r.rctt.begin(), r.rctt.end()))
+    const std::vector<RctSys::Reaction>& reactions = rs->reactions;
+    std::vector<bool> available(n, false), inContext(n, false);
+    for (const AtomSet& w : rs->initStates) {
+        for (AtomID a : w)
+            inContext[a] = true;
+        for (const RctSys::Reaction& r : reactions)
+            if (allPossible(r.rctt, inContext))
                 for (AtomID p : r.prod)
-                    possible[p] = true;
+                    available[p] = true;
+        for (AtomID a : w)
+            inContext[a] = false;
+    }
     // Context entities count as present in every step after the first.
-    std::vector<bool> available = possible;
     for (AtomID a : rs->actionAtoms)
         available[a] = true;
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (const RctSys::Reaction& r : rs->reactions)
-            if (allPossible(r.rctt, available))
-                for (AtomID p : r.prod)
-                    if (!possible[p]) {
-                        possible[p] = available[p] = true;
-                        grown = true;
-                    }
+
+    std::vector<std::vector<size_t>> readers(n);
+    std::vector<size_t> missing(reactions.size(), 0), ready;
+    for (size_t r = 0; r < reactions.size(); ++r) {
+        for (AtomID a : reactions[r].rctt) {
+            readers[a].push_back(r);
+            if (!available[a])
+                ++missing[r];
+        }
+        if (missing[r] == 0)
+            ready.push_back(r);
+    }
+    while (!ready.empty()) {
+        const size_t r = ready.back();
+        ready.pop_back();
+        for (AtomID p : reactions[r].prod) {
+            if (available[p])
+                continue;
+            available[p] = true;
+            for (size_t reader : readers[p])
+                if (--missing[reader] == 0)
+                    ready.push_back(reader);
+        }
     }
     return available;
 }

@@ -565,6 +565,51 @@ TEST_F(Encodings, CompleteStatesAndContexts)
     EXPECT_TRUE(srs->compContext(x + y).IsZero());
 }
 
+// The completion as defined: each variable v with s AND NOT v satisfiable,
+// tested on the argument and conjoined one at a time.
+BDD completedByDefinition(const BDD& s, const std::vector<BDD>& vars)
+{
+    BDD result = s;
+    for (const BDD& v : vars)
+        if (!(s * !v).IsZero())
+            result *= !v;
+    return result;
+}
+
+// Random functions of the atoms' variables, some forcing several variables
+// true and leaving others free or tied, so that the completion has to tell
+// the forced variables from the rest among the ones the argument reads.
+TEST(SymRSCompletion, MatchesTheDefinitionOnRandomFunctions)
+{
+    System s;
+    Names names;
+    for (int i = 0; i < 9; ++i)
+        names.push_back("a" + std::to_string(i));
+    s.reaction(names, {}, {"a0"});
+    s.contextEntities({"a1", "a3", "a4", "a6", "a8"});
+    const SymRS& srs = s.encode();
+    std::mt19937 gen(5);
+    auto pick = [&](const std::vector<BDD>& vars) { return vars[gen() % vars.size()]; };
+    for (int round = 0; round < 200; ++round) {
+        for (const std::vector<BDD>* vars : {srs.pv, srs.pv_act}) {
+            BDD f = srs.cuddMgr->bddOne();
+            const int forced = static_cast<int>(gen() % 5);
+            for (int k = 0; k < forced; ++k)
+                f *= pick(*vars);
+            switch (gen() % 4) {
+            case 0: f *= pick(*vars) + pick(*vars); break;
+            case 1: f *= !(pick(*vars) ^ pick(*vars)); break;
+            case 2: f *= !pick(*vars); break;
+            default: break;
+            }
+            const bool states = vars == srs.pv;
+            const BDD completed = states ? srs.compState(f) : srs.compContext(f);
+            EXPECT_TRUE(completed == completedByDefinition(f, *vars))
+                << "round " << round << (states ? " (states)" : " (contexts)");
+        }
+    }
+}
+
 TEST_F(Encodings, AtomsAndSetsOfAtoms)
 {
     EXPECT_TRUE(srs->encAtom_raw(idc, false) == c);
@@ -615,6 +660,88 @@ TEST(SymRSInitialStates, ResultsOfTheDeclaredContexts)
     const SymRS& srs = s.encode();
     // {a}, {b} and {c} all give {b d}; e in the state inhibits d.
     EXPECT_TRUE(*srs.initStates == srs.compState(s.state("b") * s.state("d")) + srs.compState(srs.cuddMgr->bddOne()));
+}
+
+// A random system of the given size: reactions with up to three reactants
+// and two inhibitors, many reactions per product, context entities, several
+// initial contexts.
+void largerSystem(System& s, unsigned seed, int atoms, int reactions)
+{
+    std::mt19937 gen(seed);
+    auto pick = [&](int maxSize) {
+        Names names;
+        const int size = static_cast<int>(gen() % static_cast<unsigned>(maxSize + 1));
+        for (int i = 0; i < size; ++i)
+            names.push_back("a" + std::to_string(gen() % static_cast<unsigned>(atoms)));
+        return names;
+    };
+    for (int i = 0; i < atoms; ++i)
+        s.rs.addAtom("a" + std::to_string(i));
+    for (int r = 0; r < reactions; ++r) {
+        // Few products, so that each is produced by many reactions.
+        Names prod = {"a" + std::to_string(gen() % static_cast<unsigned>(atoms / 3 + 1))};
+        s.reaction(pick(3), pick(2), prod);
+    }
+    Names entities;
+    for (int i = 0; i < atoms; i += 3)
+        entities.push_back("a" + std::to_string(i));
+    s.contextEntities(entities);
+    for (int i = 0; i < 4; ++i)
+        s.initialContext(pick(atoms / 2));
+}
+
+// Each part against x'_i <-> cond_i built in the plainest way, reaction by
+// reaction in input order: on systems far too large to enumerate, the
+// diagrams must still be the same ones, also when the manager sifts the
+// variables between the parts (enough nodes held to make it).
+TEST(SymRSRelation, LargerSystemsGiveThePlainlyBuiltParts)
+{
+    Cudd mgr;
+    const BDD held = bulk(mgr, 700, 12);  // variables of its own, not yet sifted
+    const int heldBefore = held.nodeCount();
+    ASSERT_GT(heldBefore, 10000);
+    for (unsigned seed = 1; seed <= 6; ++seed)
+        for (bool reorder : {false, true}) {
+            System s;
+            largerSystem(s, seed, 30, 200);
+            s.opts.partTrans = seed % 2 == 0;
+            s.opts.reorderTrans = reorder;
+            const SymRS& srs = s.encode();
+            auto presence = [&](AtomID a) {
+                BDD term = (*srs.pv)[a];
+                if (srs.stateToAct[a] >= 0)
+                    term += (*srs.pv_act)[static_cast<size_t>(srs.stateToAct[a])];
+                return term;
+            };
+            std::vector<BDD> cond(srs.totalAtoms, srs.cuddMgr->bddZero());
+            for (const RctSys::Reaction& r : s.rs.reactions) {
+                BDD enabled = srs.cuddMgr->bddOne();
+                for (AtomID a : r.rctt)
+                    enabled *= presence(a);
+                for (AtomID b : r.inhib)
+                    enabled *= !presence(b);
+                for (AtomID p : r.prod)
+                    cond[p] += enabled;
+            }
+            const std::vector<BDD>& parts = *(srs.trp != nullptr ? srs.trp : srs.trm);
+            for (AtomID i = 0; i < srs.totalAtoms; ++i)
+                EXPECT_TRUE(parts[i] == !(cond[i] ^ (*srs.pv_succ)[i]))
+                    << "seed " << seed << (reorder ? " with reordering" : "") << ", part " << i;
+        }
+    EXPECT_LT(held.nodeCount(), heldBefore) << "no reordering happened";
+}
+
+// The initial states of systems with more atoms than the hand-made ones:
+// every state of the atoms enumerated against the declared contexts' results.
+TEST(SymRSInitialStates, LargerSystemsGiveTheResultsOfTheirContexts)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        System s;
+        largerSystem(s, seed, 12, 60);
+        s.opts.partTrans = seed % 2 == 1;
+        s.encode();
+        EXPECT_EQ(checkInitialStates(s), "") << "seed " << seed;
+    }
 }
 
 // --- decoding and printing ---
