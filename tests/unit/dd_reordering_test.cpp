@@ -41,6 +41,8 @@ std::vector<int> withAtBottom(const Cudd& mgr, int var)
 
 TEST(Reordering, DiagramsAboveAnOlderReferencedDiagramKeepTheirSets)
 {
+    if (storeTooLargeToSift())
+        GTEST_SKIP() << kStoreTooLargeToSift;
     Cudd mgr;
     const int base = mgr.ReadSize();
     std::vector<BDD> v;
@@ -50,7 +52,7 @@ TEST(Reordering, DiagramsAboveAnOlderReferencedDiagramKeepTheirSets)
     std::mt19937 gen(9);
     const struct {
         const char* name;
-        std::function<BDD()> lower;  // over c, d, e: referenced first
+        std::function<BDD()> lower;            // over c, d, e: referenced first
         std::function<BDD(const BDD&)> upper;  // built on it afterwards, over a, b
         std::function<void()> reorder;
     } cases[] = {

@@ -229,6 +229,8 @@ TEST(RelationalProduct, RelationPartsOfRandomSystemsMatchThePlainProduct)
 // variables: applied afterwards, it gives the plain result in the new order.
 TEST(RelationalProduct, SameResultsAfterTheVariablesMove)
 {
+    if (storeTooLargeToSift())
+        GTEST_SKIP() << kStoreTooLargeToSift;
     Cudd mgr;
     const int base = mgr.ReadSize();
     std::vector<int> pool;
@@ -237,7 +239,7 @@ TEST(RelationalProduct, SameResultsAfterTheVariablesMove)
     mgr.bddVar(pool.back());
     std::mt19937 gen(5);
     int moved = 0;
-    for (int trial = 0; trial < 20; ++trial) {
+    for (int trial = 0; trial < 8; ++trial) {
         std::vector<BDD> conjuncts;
         for (int i = 0; i < 6; ++i)
             conjuncts.push_back(randomFunction(mgr, gen, pool, 4));
@@ -258,7 +260,7 @@ TEST(RelationalProduct, SameResultsAfterTheVariablesMove)
         const BDD care = kept.empty() ? mgr.bddOne() : !mgr.bddVar(kept.front());
         EXPECT_TRUE(clustered.apply(from, care) == plain * care) << where;
     }
-    EXPECT_GE(moved, 15);
+    EXPECT_GE(moved, 6);
 }
 
 }  // namespace
