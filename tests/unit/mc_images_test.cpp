@@ -117,6 +117,26 @@ TEST(Images, RestrictedImageOfSetsWithoutNeverPresentAtoms)
     EXPECT_EQ(restricted, sets);
 }
 
+// The two forms hold the same parts but run different products: with -x
+// the parts themselves, one at a time in atom order; by default clusters of
+// them (on systems this small, a single cluster of all parts).
+TEST(Images, TheTwoFormsRunDifferentProducts)
+{
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        const SystemText sys = randomSystem(seed, 3 + static_cast<int>(seed % 4));
+        Model part(sys, true), mono(sys);
+        const std::vector<BDD>& parts = *part.srs.trp;
+        ASSERT_GT(parts.size(), 1u);
+        const BDD all = part.states(part.allStates()), init = *part.mc.initStates;
+        for (const RelationalProduct* p :
+             {&part.mc.imageProduct(all), &part.mc.imageProduct(init), &part.mc.preimageProduct()})
+            EXPECT_TRUE(p->clusters() == parts) << "seed " << seed;
+        for (const RelationalProduct* p :
+             {&mono.mc.imageProduct(all), &mono.mc.imageProduct(init), &mono.mc.preimageProduct()})
+            EXPECT_FALSE(p->clusters() == *mono.srs.trm) << "seed " << seed;
+    }
+}
+
 TEST(Images, OneDiagnosticLinePerCallFromLevelTwo)
 {
     Model m(twoEntities());

@@ -132,6 +132,12 @@ void checkAllLimits(Cudd& mgr, const std::vector<BDD>& conjuncts, const std::vec
         EXPECT_TRUE(p.apply(from) == plain) << where;
         EXPECT_TRUE(p.apply(from, care) == plain * care) << where;
     }
+    const RelationalProduct inTurn = RelationalProduct::inListOrder(mgr, conjuncts, abstracted);
+    const std::string where = name + ", in list order";
+    ASSERT_EQ(scheduleFault(mgr, inTurn, conjuncts, abstracted, reached), "") << where;
+    EXPECT_TRUE(inTurn.clusters() == conjuncts) << where;
+    EXPECT_TRUE(inTurn.apply(from) == plain) << where;
+    EXPECT_TRUE(inTurn.apply(from, care) == plain * care) << where;
 }
 
 TEST(RelationalProduct, RandomConjunctionsMatchThePlainProduct)
@@ -191,6 +197,28 @@ TEST(RelationalProduct, EdgeCases)
     for (const auto& t : cases)
         checkAllLimits(mgr, t.conjuncts, t.abstracted, {}, t.from, t.abstracted == all ? mgr.bddOne() : !c + b, t.name,
                        reached);
+}
+
+// One conjunct at a time in the order given, and each variable abstracted
+// with the last conjunct that mentions it: b and c with the second, a with
+// the third, d (in no conjunct) first.
+TEST(RelationalProduct, InListOrderAbstractsEachVariableAfterItsLastConjunct)
+{
+    Cudd mgr;
+    const int base = mgr.ReadSize();
+    const BDD a = mgr.bddVar(base), b = mgr.bddVar(base + 1), c = mgr.bddVar(base + 2), d = mgr.bddVar(base + 3),
+              e = mgr.bddVar(base + 4);
+    const std::vector<BDD> conjuncts{a ^ e, b + !c, !a + e, mgr.bddOne()};
+    const RelationalProduct p = RelationalProduct::inListOrder(mgr, conjuncts, {base + 3, base + 2, base + 1, base});
+    EXPECT_TRUE(p.clusters() == conjuncts);
+    EXPECT_TRUE(p.leadingCube() == d);
+    ASSERT_EQ(p.cubes().size(), 4u);
+    EXPECT_TRUE(p.cubes()[0] == mgr.bddOne());
+    EXPECT_TRUE(p.cubes()[1] == b * c);
+    EXPECT_TRUE(p.cubes()[2] == a);
+    EXPECT_TRUE(p.cubes()[3] == mgr.bddOne());
+    EXPECT_TRUE(p.apply(d * !c) == e);
+    EXPECT_TRUE(RelationalProduct::inListOrder(mgr, {}, {base}).apply(a * e) == e);
 }
 
 // The products of the image and the preimage over the relation parts, as
