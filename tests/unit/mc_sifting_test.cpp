@@ -17,7 +17,7 @@ namespace {
 
 using namespace mctest;
 
-// A sifting from the order the encoding chose, with its groups, as a run
+// A sifting from the order the encoding chose, as a run
 // with -z sifts; or a sifting from a random order without groups, which
 // moves nearly every variable.
 enum class Reorder { sift, scrambleAndSift };
