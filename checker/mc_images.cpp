@@ -1,9 +1,9 @@
 // The image and the two existential preimages, over either form of the
 // transition relation T(x, y, x'). Both are relational products: the state
-// set meets the relation's conjuncts one cluster at a time, and every
-// abstracted variable goes with the last cluster that mentions it. That
-// gives the same set as building the whole product first and abstracting
-// afterwards.
+// set meets the relation's conjuncts one cluster (with -x: one part) at a
+// time, and every abstracted variable goes with the last cluster that
+// mentions it. That gives the same set as building the whole product first
+// and abstracting afterwards.
 #include "checker/mc.h"
 #include "dd/relprod.h"
 #include "frontend/messages.h"
@@ -28,7 +28,7 @@ std::vector<int> joined(std::vector<int> a, const std::vector<int>& b)
 
 struct ModelChecker::Products {
     bool partitioned;
-    BDD possible;                     // the states without never-present atoms
+    BDD possible;                     // the states without never-present atoms (all with -x)
     RelationalProduct image;          // abstracts present-state and context variables
     RelationalProduct possibleImage;  // the same, for subsets of possible
     RelationalProduct preimage;       // abstracts successor and context variables
@@ -36,17 +36,28 @@ struct ModelChecker::Products {
 };
 
 // Built for the form of the relation that Options::partTrans selects, and
-// again when that changes.
+// again when that changes. The two forms hold the same parts but apply them
+// on schedules of their own, so that each checks the other: the default
+// joins the parts into clusters in an order that lets variables go early,
+// and for subsets of the possible states uses parts restricted to them;
+// the partitioned form (-x) applies the plain parts one at a time, in atom
+// order, each variable abstracted right after the last part that mentions
+// it.
 ModelChecker::Products& ModelChecker::products()
 {
     if (!products_ || products_->partitioned != opts->partTrans) {
-        std::vector<BDD> conjuncts;
-        if (opts->partTrans)
-            conjuncts.assign(trp->begin(), trp->begin() + trpSize);
-        else
-            conjuncts = *trm;
         const std::vector<int> x = pv_E->SupportIndices(), next = pv_succ_E->SupportIndices(),
                                y = pv_act_E->SupportIndices();
+        const VarPairing swap(*pv_succ, *pv);
+        if (opts->partTrans) {
+            const std::vector<BDD> parts(trp->begin(), trp->begin() + trpSize);
+            RelationalProduct image = RelationalProduct::inListOrder(*cuddMgr, parts, joined(x, y));
+            products_ = std::make_shared<Products>(
+                Products{true, cuddMgr->bddOne(), image, image,
+                         RelationalProduct::inListOrder(*cuddMgr, parts, joined(next, y)), swap});
+            return *products_;
+        }
+        const std::vector<BDD>& conjuncts = *trm;
         // The sets whose image is taken are nearly always reachable, so they
         // hold no atom that no reachable state can hold. For those sets the
         // parts may take any value outside the possible states: restricted to
@@ -62,9 +73,8 @@ ModelChecker::Products& ModelChecker::products()
             possibleImage = RelationalProduct(*cuddMgr, restricted, joined(x, y), x, kClusterLimit);
         }
         products_ = std::make_shared<Products>(
-            Products{opts->partTrans, possible, std::move(image), std::move(possibleImage),
-                     RelationalProduct(*cuddMgr, conjuncts, joined(next, y), joined(next, y), kClusterLimit),
-                     VarPairing(*pv_succ, *pv)});
+            Products{false, possible, std::move(image), std::move(possibleImage),
+                     RelationalProduct(*cuddMgr, conjuncts, joined(next, y), joined(next, y), kClusterLimit), swap});
     }
     return *products_;
 }

@@ -243,6 +243,27 @@ RelationalProduct::RelationalProduct(Cudd& mgr, const std::vector<BDD>& conjunct
         cubes_.push_back(cubeOf(mgr, g));
 }
 
+RelationalProduct RelationalProduct::inListOrder(Cudd& mgr, const std::vector<BDD>& conjuncts,
+                                                 const std::vector<int>& abstracted)
+{
+    RelationalProduct p;
+    p.clusters_ = conjuncts;
+    std::vector<int> last(static_cast<size_t>(mgr.ReadSize()), -1);
+    for (size_t k = 0; k < conjuncts.size(); ++k)
+        for (int v : conjuncts[k].SupportIndices())
+            last[static_cast<size_t>(v)] = static_cast<int>(k);
+    std::vector<std::vector<int>> goes(conjuncts.size());
+    std::vector<int> unused;
+    for (int v : abstracted) {
+        const int k = last[static_cast<size_t>(v)];
+        (k < 0 ? unused : goes[static_cast<size_t>(k)]).push_back(v);
+    }
+    p.leading_ = cubeOf(mgr, unused);
+    for (const auto& g : goes)
+        p.cubes_.push_back(cubeOf(mgr, g));
+    return p;
+}
+
 BDD RelationalProduct::apply(const BDD& from) const
 {
     BDD product = leading_.IsOne() ? from : from.ExistAbstract(leading_);

@@ -23,6 +23,12 @@ public:
     RelationalProduct(Cudd& mgr, const std::vector<BDD>& conjuncts, const std::vector<int>& abstracted,
                       const std::vector<int>& present, int clusterLimit);
 
+    // The conjuncts one at a time, in the order given: no clusters and no
+    // reordering of the conjuncts, every variable of V abstracted right after
+    // the last conjunct that mentions it (or first, when none does).
+    static RelationalProduct inListOrder(Cudd& mgr, const std::vector<BDD>& conjuncts,
+                                         const std::vector<int>& abstracted);
+
     BDD apply(const BDD& from) const;
     // The product met with care, a set over variables outside V (care must
     // not be empty).

@@ -41,6 +41,8 @@ std::vector<int> withAtBottom(const Cudd& mgr, int var)
 
 TEST(Reordering, DiagramsAboveAnOlderReferencedDiagramKeepTheirSets)
 {
+    if (storeTooLargeToSift())
+        GTEST_SKIP() << kStoreTooLargeToSift;
     Cudd mgr;
     const int base = mgr.ReadSize();
     std::vector<BDD> v;

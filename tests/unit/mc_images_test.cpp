@@ -117,6 +117,78 @@ TEST(Images, RestrictedImageOfSetsWithoutNeverPresentAtoms)
     EXPECT_EQ(restricted, sets);
 }
 
+// Systems whose parts outgrow one cluster of the checker's limit: the image
+// and the preimages through products of several clusters, against brute
+// force on a few states and against the whole relation, conjoined first and
+// abstracted last, on large sets. The test counts such systems, so that it
+// cannot pass on single clusters.
+TEST(Images, ProductsOfSeveralClustersMatchBruteForce)
+{
+    int severalClusters = 0;
+    for (unsigned seed = 60; seed < 76; ++seed) {
+        Model m(randomSystem(seed, 14, 40));
+        SymRS& e = m.srs;
+        if (m.mc.imageProduct(e.cuddMgr->bddOne()).clusters().size() < 2 ||
+            m.mc.preimageProduct().clusters().size() < 2)
+            continue;
+        ++severalClusters;
+        BDD relation = e.cuddMgr->bddOne();
+        for (const BDD& part : *e.trm)
+            relation *= part;
+        const std::vector<Mask> cs = m.contexts();
+        const MaskSet some(cs.begin(), cs.begin() + static_cast<long>((cs.size() + 1) / 2));
+        const BDD k = m.contextSet(some);
+        std::mt19937 gen(seed);
+        const MaskSet reachable = m.reachable();
+        std::vector<MaskSet> few = {reachable};
+        for (int i = 0; i < 4; ++i)
+            few.push_back({static_cast<Mask>(gen()) & m.all()});
+        for (const MaskSet& s : few) {
+            const BDD set = m.states(s);
+            EXPECT_TRUE(m.mc.getSucc(set) == m.states(m.image(s))) << "seed " << seed;
+            const MaskSet image = m.image(s);
+            const BDD target = m.states(image);
+            MaskSet pre;
+            for (Mask v : reachable)
+                for (Mask c : some)
+                    if (image.count(m.successor(v, c)) != 0)
+                        pre.insert(v);
+            EXPECT_TRUE((m.mc.getPreEctx(target, &k) * m.states(reachable)) == m.states(pre)) << "seed " << seed;
+        }
+        // Large sets: every state, and every state without atom a0.
+        for (const BDD& set : {e.cuddMgr->bddOne(), !(*e.pv)[0]}) {
+            const BDD image = (set * relation).ExistAbstract(*e.pv_E * *e.pv_act_E).SwapVariables(*e.pv_succ, *e.pv);
+            EXPECT_TRUE(m.mc.getSucc(set) == image) << "seed " << seed;
+            const BDD target = set.SwapVariables(*e.pv, *e.pv_succ);
+            EXPECT_TRUE(m.mc.getPreE(set) == (target * relation).ExistAbstract(*e.pv_succ_E * *e.pv_act_E))
+                << "seed " << seed;
+            EXPECT_TRUE(m.mc.getPreEctx(set, &k) == (target * k * relation).ExistAbstract(*e.pv_succ_E * *e.pv_act_E))
+                << "seed " << seed;
+        }
+    }
+    EXPECT_GE(severalClusters, 3);
+}
+
+// The two forms hold the same parts but run different products: with -x
+// the parts themselves, one at a time in atom order; by default clusters of
+// them (on systems this small, a single cluster of all parts).
+TEST(Images, TheTwoFormsRunDifferentProducts)
+{
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        const SystemText sys = randomSystem(seed, 3 + static_cast<int>(seed % 4));
+        Model part(sys, true), mono(sys);
+        const std::vector<BDD>& parts = *part.srs.trp;
+        ASSERT_GT(parts.size(), 1u);
+        const BDD all = part.states(part.allStates()), init = *part.mc.initStates;
+        for (const RelationalProduct* p :
+             {&part.mc.imageProduct(all), &part.mc.imageProduct(init), &part.mc.preimageProduct()})
+            EXPECT_TRUE(p->clusters() == parts) << "seed " << seed;
+        for (const RelationalProduct* p :
+             {&mono.mc.imageProduct(all), &mono.mc.imageProduct(init), &mono.mc.preimageProduct()})
+            EXPECT_FALSE(p->clusters() == *mono.srs.trm) << "seed " << seed;
+    }
+}
+
 TEST(Images, OneDiagnosticLinePerCallFromLevelTwo)
 {
     Model m(twoEntities());

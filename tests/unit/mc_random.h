@@ -13,12 +13,12 @@
 
 namespace mctest {
 
-// Atoms a0, a1, ...: up to 2 * atoms reactions, each with up to three
-// reactants, two inhibitors and two products (any of them may be empty); up
-// to three context entities; one to three initial contexts over the atoms
-// named so far. Two further atoms are never present in a reachable state: u
-// is never produced, and v is produced only from u.
-inline SystemText randomSystem(unsigned seed, int atoms)
+// Atoms a0, a1, ...: atoms to 2 * atoms reactions (or as many as given),
+// each with up to three reactants, two inhibitors and two products (any of
+// them may be empty); up to three context entities; one to three initial
+// contexts over the atoms named so far. Two further atoms are never present
+// in a reachable state: u is never produced, and v is produced only from u.
+inline SystemText randomSystem(unsigned seed, int atoms, int reactions = -1)
 {
     std::mt19937 gen(seed);
     auto pick = [&](unsigned n) { return static_cast<int>(gen() % n); };
@@ -33,7 +33,8 @@ inline SystemText randomSystem(unsigned seed, int atoms)
         return list;
     };
     SystemText sys;
-    for (int r = 0, n = atoms + pick(static_cast<unsigned>(atoms + 1)); r < n; ++r) {
+    const int count = reactions >= 0 ? reactions : atoms + pick(static_cast<unsigned>(atoms + 1));
+    for (int r = 0; r < count; ++r) {
         const std::string reactants = names(3), inhibitors = names(2), products = names(2);
         sys.reactions.push_back(reactants + "/" + inhibitors + "/" + products);
     }

@@ -17,7 +17,7 @@ namespace {
 
 using namespace mctest;
 
-// A sifting from the order the encoding chose, with its groups, as a run
+// A sifting from the order the encoding chose, as a run
 // with -z sifts; or a sifting from a random order without groups, which
 // moves nearly every variable.
 enum class Reorder { sift, scrambleAndSift };
@@ -79,6 +79,8 @@ MaskSet everyContext(const Model& m)
 
 TEST_P(SiftingTest, ImagesAndPreimagesBetweenReorderings)
 {
+    if (storeTooLargeToSift())
+        GTEST_SKIP() << kStoreTooLargeToSift;
     for (unsigned seed = 1; seed <= 6; ++seed) {
         Model m(system(seed), partitioned());
         Reorderer reorder{*m.srs.cuddMgr, how()};
@@ -109,6 +111,8 @@ TEST_P(SiftingTest, ImagesAndPreimagesBetweenReorderings)
 // line right before it computes.
 TEST_P(SiftingTest, FixpointsWithReorderingsBetweenSteps)
 {
+    if (storeTooLargeToSift())
+        GTEST_SKIP() << kStoreTooLargeToSift;
     int severalSteps = 0;  // fixpoints reordered between two of their steps
     for (unsigned seed = 20; seed <= 24; ++seed) {
         Model m(system(seed), partitioned());
@@ -162,6 +166,8 @@ bool explicitVerdict(const Model& m, const FormRSCTL* f)
 // reachability loops and evaluations.
 TEST_P(SiftingTest, ChecksWithReorderingsBetweenSteps)
 {
+    if (storeTooLargeToSift())
+        GTEST_SKIP() << kStoreTooLargeToSift;
     for (unsigned seed = 40; seed <= 43; ++seed) {
         Model m(system(seed), partitioned());
         RandomFormulas formulas(m, seed);
@@ -184,6 +190,59 @@ TEST_P(SiftingTest, ChecksWithReorderingsBetweenSteps)
         }
         reorder.expectMoved();
     }
+}
+
+// With -z the full check sifts before each step of its reachability loop,
+// once the live nodes pass the minimum and have doubled since the last
+// sifting. The relation and the products of these systems pass it as soon as
+// the first image has built the products, so the sifting before the second
+// step runs on products made for the order before it (on about a third of
+// the seeds; the others stay below the minimum). The verdict must stay
+// the explicit one, and that sifting must have moved variables.
+TEST(Sifting, FullCheckWithReorderingSiftsBetweenItsSteps)
+{
+    if (storeTooLargeToSift())
+        GTEST_SKIP() << kStoreTooLargeToSift;
+    int midCheck = 0;
+    for (unsigned seed = 60; seed < 76; ++seed) {
+        for (int i = 0; i < 2; ++i) {
+            Model m(randomSystem(seed, 14, 40));
+            Cudd& mgr = *m.srs.cuddMgr;
+            m.opts.reorderReach = true;
+            m.opts.verbose = 2;
+            FormRSCTL* f = RandomFormulas(m, seed + 10 * static_cast<unsigned>(i)).formula(3);
+            const bool expected = explicitVerdict(m, f);
+            int pass = 0;
+            bool sifting = false, firstSifted = false;
+            std::vector<int> before;
+            testing::internal::CaptureStdout();
+            bool holds = false;
+            {
+                // A sifting runs between the "Reordering" line and the next.
+                OnEveryDiagnostic hook([&](const std::string& line) {
+                    if (sifting && levels(mgr) != before) {
+                        midCheck += pass >= 2;
+                        firstSifted = firstSifted || pass == 1;
+                    }
+                    sifting = line.find("Reordering") != std::string::npos;
+                    if (sifting) {
+                        ++pass;
+                        before = levels(mgr);
+                    }
+                });
+                holds = m.mc.checkRSCTLfull(f);
+            }
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(holds, expected) << f->toStr() << ", seed " << seed;
+            // Before the first image these systems hold far fewer nodes than
+            // the minimum: a sifting there means other tests' diagrams share
+            // the store (as when all tests run in one process), and then the
+            // thresholds are not this test's to control.
+            if (firstSifted)
+                GTEST_SKIP() << "the store holds more than this test's diagrams; run the test on its own";
+        }
+    }
+    EXPECT_GT(midCheck, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(FormsAndReorderings, SiftingTest,

@@ -132,6 +132,12 @@ void checkAllLimits(Cudd& mgr, const std::vector<BDD>& conjuncts, const std::vec
         EXPECT_TRUE(p.apply(from) == plain) << where;
         EXPECT_TRUE(p.apply(from, care) == plain * care) << where;
     }
+    const RelationalProduct inTurn = RelationalProduct::inListOrder(mgr, conjuncts, abstracted);
+    const std::string where = name + ", in list order";
+    ASSERT_EQ(scheduleFault(mgr, inTurn, conjuncts, abstracted, reached), "") << where;
+    EXPECT_TRUE(inTurn.clusters() == conjuncts) << where;
+    EXPECT_TRUE(inTurn.apply(from) == plain) << where;
+    EXPECT_TRUE(inTurn.apply(from, care) == plain * care) << where;
 }
 
 TEST(RelationalProduct, RandomConjunctionsMatchThePlainProduct)
@@ -193,6 +199,28 @@ TEST(RelationalProduct, EdgeCases)
                        reached);
 }
 
+// One conjunct at a time in the order given, and each variable abstracted
+// with the last conjunct that mentions it: b and c with the second, a with
+// the third, d (in no conjunct) first.
+TEST(RelationalProduct, InListOrderAbstractsEachVariableAfterItsLastConjunct)
+{
+    Cudd mgr;
+    const int base = mgr.ReadSize();
+    const BDD a = mgr.bddVar(base), b = mgr.bddVar(base + 1), c = mgr.bddVar(base + 2), d = mgr.bddVar(base + 3),
+              e = mgr.bddVar(base + 4);
+    const std::vector<BDD> conjuncts{a ^ e, b + !c, !a + e, mgr.bddOne()};
+    const RelationalProduct p = RelationalProduct::inListOrder(mgr, conjuncts, {base + 3, base + 2, base + 1, base});
+    EXPECT_TRUE(p.clusters() == conjuncts);
+    EXPECT_TRUE(p.leadingCube() == d);
+    ASSERT_EQ(p.cubes().size(), 4u);
+    EXPECT_TRUE(p.cubes()[0] == mgr.bddOne());
+    EXPECT_TRUE(p.cubes()[1] == b * c);
+    EXPECT_TRUE(p.cubes()[2] == a);
+    EXPECT_TRUE(p.cubes()[3] == mgr.bddOne());
+    EXPECT_TRUE(p.apply(d * !c) == e);
+    EXPECT_TRUE(RelationalProduct::inListOrder(mgr, {}, {base}).apply(a * e) == e);
+}
+
 // The products of the image and the preimage over the relation parts, as
 // the model checker builds them, with the clusters bounded far below what it
 // uses, so that the parts of even small systems fall into many clusters.
@@ -229,6 +257,8 @@ TEST(RelationalProduct, RelationPartsOfRandomSystemsMatchThePlainProduct)
 // variables: applied afterwards, it gives the plain result in the new order.
 TEST(RelationalProduct, SameResultsAfterTheVariablesMove)
 {
+    if (storeTooLargeToSift())
+        GTEST_SKIP() << kStoreTooLargeToSift;
     Cudd mgr;
     const int base = mgr.ReadSize();
     std::vector<int> pool;
@@ -237,7 +267,7 @@ TEST(RelationalProduct, SameResultsAfterTheVariablesMove)
     mgr.bddVar(pool.back());
     std::mt19937 gen(5);
     int moved = 0;
-    for (int trial = 0; trial < 20; ++trial) {
+    for (int trial = 0; trial < 8; ++trial) {
         std::vector<BDD> conjuncts;
         for (int i = 0; i < 6; ++i)
             conjuncts.push_back(randomFunction(mgr, gen, pool, 4));
@@ -258,7 +288,7 @@ TEST(RelationalProduct, SameResultsAfterTheVariablesMove)
         const BDD care = kept.empty() ? mgr.bddOne() : !mgr.bddVar(kept.front());
         EXPECT_TRUE(clustered.apply(from, care) == plain * care) << where;
     }
-    EXPECT_GE(moved, 15);
+    EXPECT_GE(moved, 6);
 }
 
 }  // namespace

@@ -31,6 +31,16 @@ inline std::vector<int> levels(const Cudd& mgr)
 // variables and the order, so any manager object serves.)
 inline void siftNow() { Cudd().ReduceHeap(CUDD_REORDER_SIFT, 0); }
 
+// Every sifting moves every variable of the process through every level, so
+// it slows down with the variables other tests left in the store: with the
+// few hundred that the dd tests create, as when all tests run in one
+// process, one sifting takes seconds. ctest runs every test in a process of
+// its own. The tests that sift many times skip where the store holds more
+// than a hundred variables already.
+inline bool storeTooLargeToSift() { return Cudd().ReadSize() > 100; }
+const char* const kStoreTooLargeToSift =
+    "more than 100 variables in this process's store, and every sifting moves them all: run the test on its own";
+
 // Puts the variables in a random order (and drops the groups), so that a
 // sifting afterwards has work to do.
 inline void scramble(Cudd& mgr, std::mt19937& gen)
