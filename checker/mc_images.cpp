@@ -5,6 +5,7 @@
 // mentions it. That gives the same set as building the whole product first
 // and abstracting afterwards.
 #include "checker/mc.h"
+#include "dd/cubes.h"
 #include "dd/relprod.h"
 #include "frontend/messages.h"
 #include "frontend/options.h"
@@ -67,9 +68,24 @@ ModelChecker::Products& ModelChecker::products()
         RelationalProduct image(*cuddMgr, conjuncts, joined(x, y), x, kClusterLimit);
         RelationalProduct possibleImage = image;
         if (!possible.IsOne()) {
+            // possible is a cube of negative literals, so a part restricted
+            // to it is its cofactor, in which only the literals of the
+            // part's own variables matter: restricting by those alone gives
+            // the same diagram without walking the whole cube for each part.
+            const std::vector<bool> canBePresent = srs->possibleAtoms();
+            std::vector<bool> neverPresent(static_cast<size_t>(cuddMgr->ReadSize()), false);
+            for (size_t i = 0; i < pv->size(); ++i)
+                if (!canBePresent[i])
+                    neverPresent[static_cast<size_t>((*pv)[i].SupportIndices().front())] = true;
             std::vector<BDD> restricted = conjuncts;
-            for (BDD& c : restricted)
-                c = c.Restrict(possible);
+            for (BDD& c : restricted) {
+                std::vector<Literal> absent;
+                for (int v : c.SupportIndices())
+                    if (neverPresent[static_cast<size_t>(v)])
+                        absent.push_back({v, false});
+                if (!absent.empty())
+                    c = c.Restrict(cubeOf(*cuddMgr, absent));
+            }
             possibleImage = RelationalProduct(*cuddMgr, restricted, joined(x, y), x, kClusterLimit);
         }
         products_ = std::make_shared<Products>(
