@@ -11,6 +11,8 @@
 
 #include "dd/cudd.h"
 
+#include "dd/cache_policy.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -28,12 +30,14 @@ constexpr int kTrue = 1;
 // workloads. BuDDy's default growth step (50000 nodes per resize) makes
 // large images several times slower; doubling up to 4M nodes per resize
 // does not. A small start keeps small models small and costs large ones
-// nothing; the cache grows with the table.
-constexpr int kInitialNodes = 1 << 16;
-constexpr int kCacheRatio = 8;  // node table entries per cache entry
-constexpr int kInitialCache = kInitialNodes / kCacheRatio;
+// nothing; runs of many small operations (the counter family) are faster
+// in a small table, whose caches, one entry per node, fit closer to the
+// processor: 2^15 nodes against 2^16 took 6% against 10% more time than
+// the earlier 2^16 nodes with an eighth of the caches. (Chains of entities
+// fared better from 2^16: cache_policy.cpp.) How the table and the caches
+// grow from there: cache_policy.cpp.
+constexpr int kInitialNodes = 1 << 15;
 constexpr int kMaxIncrease = 1 << 22;  // nodes added by one resize, at most
-constexpr int kMinFreeNodes = 20;      // percent free after a collection, else grow
 
 // BuDDy's reordering moves blocks only: every variable is a block of its
 // own unless MakeTreeNode put it into a group (by first index and size).
@@ -116,18 +120,17 @@ void startLibrary()
     // BuDDy's default handler (which prints and exits with status 1), so the
     // hook is installed again once the library runs.
     bdd_error_hook(onLibraryError);
-    if (bdd_init(kInitialNodes, kInitialCache) < 0)
+    if (bdd_init(kInitialNodes, kInitialNodes) < 0)
         libraryError(BDD_MEMORY);
     bdd_error_hook(onLibraryError);
-    bdd_gbc_hook(nullptr);
-    bdd_resize_hook(nullptr);
+    // BuDDy's own collection hook prints on standard output; the policy
+    // installs its collection and resize hooks.
     bdd_reorder_hook(nullptr);
     bdd_reorder_verbose(0);
     bdd_autoreorder(BDD_REORDER_NONE);
     bdd_setmaxnodenum(0);
     bdd_setmaxincrease(kMaxIncrease);
-    bdd_setminfreenodes(kMinFreeNodes);
-    bdd_setcacheratio(kCacheRatio);
+    cache_policy::start();
 }
 
 void ensureVariables(int count)
@@ -218,19 +221,39 @@ int ABDD::nodeCount() const
 // so the answer is right, yet it rests on uninitialised memory). The
 // exclusive or with true is the same negation, at the same cost, and writes
 // whole entries.
-BDD BDD::operator!() const { return BDD(bdd_xor(node_, kTrue)); }
+BDD BDD::operator!() const
+{
+    OperationWatch watch(OperationWatch::Connective);
+    return BDD(bdd_xor(node_, kTrue));
+}
 
-BDD BDD::operator*(const BDD& other) const { return BDD(bdd_and(node_, other.node_)); }
+BDD BDD::operator*(const BDD& other) const
+{
+    OperationWatch watch(OperationWatch::Connective);
+    return BDD(bdd_and(node_, other.node_));
+}
 
 BDD& BDD::operator*=(const BDD& other) { return *this = *this * other; }
 
-BDD BDD::operator+(const BDD& other) const { return BDD(bdd_or(node_, other.node_)); }
+BDD BDD::operator+(const BDD& other) const
+{
+    OperationWatch watch(OperationWatch::Connective);
+    return BDD(bdd_or(node_, other.node_));
+}
 
 BDD& BDD::operator+=(const BDD& other) { return *this = *this + other; }
 
-BDD BDD::operator^(const BDD& other) const { return BDD(bdd_xor(node_, other.node_)); }
+BDD BDD::operator^(const BDD& other) const
+{
+    OperationWatch watch(OperationWatch::Connective);
+    return BDD(bdd_xor(node_, other.node_));
+}
 
-BDD BDD::operator-(const BDD& other) const { return BDD(bdd_apply(node_, other.node_, bddop_diff)); }
+BDD BDD::operator-(const BDD& other) const
+{
+    OperationWatch watch(OperationWatch::Connective);
+    return BDD(bdd_apply(node_, other.node_, bddop_diff));
+}
 
 BDD& BDD::operator-=(const BDD& other) { return *this = *this - other; }
 
@@ -238,6 +261,7 @@ BDD BDD::ExistAbstract(const BDD& cube, unsigned limit) const
 {
     if (limit != 0)
         libraryError(BDD_SIZE);
+    OperationWatch watch(OperationWatch::Costly);
     return BDD(bdd_exist(node_, cube.node_));
 }
 
@@ -245,6 +269,7 @@ BDD BDD::AndAbstract(const BDD& g, const BDD& cube, unsigned limit) const
 {
     if (limit != 0)
         libraryError(BDD_SIZE);
+    OperationWatch watch(OperationWatch::Costly);
     return BDD(bdd_appex(node_, g.node_, bddop_and, cube.node_));
 }
 
@@ -252,6 +277,7 @@ BDD BDD::Restrict(const BDD& care) const
 {
     if (care.node_ == kFalse)
         libraryError(BDD_ILLBDD);
+    OperationWatch watch(OperationWatch::Costly);
     return BDD(bdd_simplify(node_, care.node_));
 }
 
@@ -297,7 +323,11 @@ VarPairing::VarPairing(const std::vector<BDD>& x, const std::vector<BDD>& y) : t
         bdd_setpairs(table_->pair, from.data(), to.data(), static_cast<int>(from.size()));
 }
 
-BDD BDD::SwapVariables(const VarPairing& pairing) const { return BDD(bdd_replace(node_, pairing.table_->pair)); }
+BDD BDD::SwapVariables(const VarPairing& pairing) const
+{
+    OperationWatch watch(OperationWatch::Costly);
+    return BDD(bdd_replace(node_, pairing.table_->pair));
+}
 
 BDD BDD::SwapVariables(const std::vector<BDD>& x, const std::vector<BDD>& y) const
 {

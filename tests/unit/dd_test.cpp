@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "dd/cache_policy.h"
 #include "dd/cudd.h"
 
 namespace {
@@ -557,6 +558,75 @@ TEST_F(DdTest, GroupsStayTogetherWhenSifting)
     for (int i = 0; i < n; i += 2)
         EXPECT_EQ(mgr.ReadPerm(base + i + 1), mgr.ReadPerm(base + i) + 1) << i;
     EXPECT_EQ(f, badlyOrderedEquality(mgr, base, n));
+}
+
+// The results of a few operations of each kind on diagrams of some
+// thousand nodes.
+std::vector<BDD> battery(Cudd& mgr, int base, int n)
+{
+    const BDD f = badlyOrderedEquality(mgr, base, n);
+    const BDD g = mgr.bddVar(base) * !mgr.bddVar(base + n + 1) + mgr.bddVar(base + 2 * n - 1) * f;
+    BDD lowHalf = mgr.bddOne();
+    for (int i = 0; i < n; ++i)
+        lowHalf *= mgr.bddVar(base + i);
+    std::vector<BDD> xs, ys;
+    for (int i = 0; i < n; ++i) {
+        xs.push_back(mgr.bddVar(base + i));
+        ys.push_back(mgr.bddVar(base + n + i));
+    }
+    return {f * g,
+            f + g,
+            f ^ g,
+            f - g,
+            !f,
+            f.ExistAbstract(lowHalf),
+            f.AndAbstract(g, lowHalf),
+            f.Restrict(g),
+            f.SwapVariables(xs, ys)};
+}
+
+// In a process of its own, where the library starts small: the caches
+// double between operations when asked to, at one entry per node through
+// a table that grows at the next collection; then the table stops growing,
+// and every result stays the same throughout.
+TEST_F(DdTest, CachesGrowBetweenOperationsAndKeepEverySet)
+{
+    const auto run = [&] {
+        const auto check = [](bool ok, const char* what) {
+            if (!ok) {
+                std::cerr << "failed: " << what << std::endl;
+                std::exit(1);
+            }
+        };
+        const int base = 8, n = 10;
+        const std::vector<BDD> before = battery(mgr, base, n);
+        const long entries = cache_policy::cacheEntries(), table = cache_policy::tableNodes();
+        check(entries == table, "one cache entry per node in a small table");
+        check(cache_policy::growCaches(), "the policy grows the caches");
+        // Diagrams over other variables, each dropped at once: they fill the
+        // table, and the collections that brings free them.
+        int round = 0;
+        const auto makeGarbage = [&] { const BDD junk = badlyOrderedEquality(mgr, 40 + (round++ % 50) * 2 * n, n); };
+        const long collectionsBefore = cache_policy::collections();
+        while (round < 5000 && cache_policy::tableNodes() == table) {
+            makeGarbage();
+            if (round % 10 == 0)
+                check(battery(mgr, base, n) == before, "the same results while the caches grow");
+        }
+        check(cache_policy::collections() > collectionsBefore, "a collection grew the table");
+        check(cache_policy::tableNodes() == 2 * table, "the table doubled");
+        check(battery(mgr, base, n) == before, "the same results in the grown caches");
+        check(cache_policy::cacheEntries() == 2 * entries, "the caches doubled with the table");
+        const long collectionsAfter = cache_policy::collections();
+        while (round < 10000 && cache_policy::collections() < collectionsAfter + 3)
+            makeGarbage();
+        check(cache_policy::collections() >= collectionsAfter + 3, "later collections");
+        check(cache_policy::tableNodes() == 2 * table, "no growth at later collections");
+        check(battery(mgr, base, n) == before, "the same results after later collections");
+        std::exit(0);
+    };
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "^$");
 }
 
 TEST_F(DdTest, LibraryPrintsNothingOnStandardOutput)
