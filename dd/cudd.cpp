@@ -9,6 +9,12 @@
 #undef bdd_ithvar
 #undef bdd_nithvar
 
+// BuDDy's stack of the intermediate results of its operations, declared in
+// its internal header only.
+extern "C" {
+extern int* bddrefstack;
+}
+
 #include "dd/cudd.h"
 
 #include "dd/cache_policy.h"
@@ -133,12 +139,25 @@ void startLibrary()
     cache_policy::start();
 }
 
+// Adds variables below the existing ones. BuDDy allocates its stack of
+// intermediate results anew for every addition and leaves it uninitialised,
+// and an operation reserves a slot of it before the result that fills the
+// slot is known; a garbage collection in between marks, as a node, whatever
+// the reserved slots hold: memory never written since the addition, which
+// reads outside the node table when it holds garbage. Zero (the constant
+// false) is what marking skips, so the stack starts zeroed.
+void addVariables(int count)
+{
+    bdd_extvarnum(count);
+    std::fill_n(bddrefstack, 2 * bdd_varnum() + 4, 0);  // the size BuDDy allocates
+}
+
 void ensureVariables(int count)
 {
     const int existing = bdd_varnum();
     if (count <= existing)
         return;
-    bdd_extvarnum(count - existing);
+    addVariables(count - existing);
     for (int v = existing; v < count; ++v) {
         buddyOf.push_back(v);
         indexOf.push_back(v);
@@ -410,7 +429,7 @@ void Cudd::AddVariablesInOrder(const std::vector<int>& indices)
     }
     if (count == 0)
         return;
-    bdd_extvarnum(count);
+    addVariables(count);
     buddyOf.resize(static_cast<size_t>(existing + count));
     indexOf.resize(static_cast<size_t>(existing + count));
     for (int j = 0; j < count; ++j) {

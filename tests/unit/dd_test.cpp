@@ -560,6 +560,49 @@ TEST_F(DdTest, GroupsStayTogetherWhenSifting)
     EXPECT_EQ(f, badlyOrderedEquality(mgr, base, n));
 }
 
+// A collection at the first node an operation makes after a variable was
+// added. The library allocates its stack of intermediate results anew with
+// every variable added, and its operations reserve a slot before filling
+// it: the collection marks what the reserved slots hold, memory never
+// written since. Valgrind reports such a read (make memcheck runs this
+// test); before each addition the test leaves blocks of the new stack's
+// size holding indices far outside the table where the allocator may hand
+// out the stack, so that a plain run fails too, mostly by a crash.
+TEST_F(DdTest, CollectionRightAfterAVariableIsAddedKeepsEverySet)
+{
+    const int n = 8;
+    const BDD kept = badlyOrderedEquality(mgr, kVars, n);
+    // Variables enough to fill the table with conjunctions of two of them,
+    // each one node, left dead at once.
+    const int first = mgr.ReadSize();
+    int count = 2;
+    for (int round = 0; round < 8; ++round) {
+        while (static_cast<long>(count) * (count - 1) / 2 < cache_policy::freeNodes() + 1000)
+            ++count;
+        mgr.bddVar(first + count - 1);
+        const long collections = cache_policy::collections();
+        for (int a = first; a < first + count && cache_policy::freeNodes() > 2; ++a)
+            for (int b = a + 1; b < first + count && cache_policy::freeNodes() > 2; ++b)
+                (void)(mgr.bddVar(a) * mgr.bddVar(b));
+        ASSERT_EQ(cache_policy::freeNodes(), 2) << round;
+        ASSERT_EQ(cache_policy::collections(), collections) << round;
+        {
+            std::vector<std::vector<int>> dirt;
+            for (int k = 0; k < 4; ++k)
+                dirt.emplace_back(static_cast<size_t>(2 * (mgr.ReadSize() + 1) + 4), 0x3fffffff);
+            volatile int sink = dirt[1][4];
+            (void)sink;
+        }
+        // The new variable takes the two nodes; its product with kept needs
+        // more.
+        const BDD added = mgr.bddVar(mgr.ReadSize());
+        const BDD product = kept * added;
+        ASSERT_EQ(cache_policy::collections(), collections + 1) << round;
+        ASSERT_EQ(product.nodeCount(), kept.nodeCount() + 1) << round;
+        ASSERT_EQ(product.ExistAbstract(added), kept) << round;
+    }
+}
+
 // The results of a few operations of each kind on diagrams of some
 // thousand nodes.
 std::vector<BDD> battery(Cudd& mgr, int base, int n)
