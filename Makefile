@@ -60,7 +60,7 @@ fuzz:
 memcheck: deps
 	@./scripts/install-deps.sh valgrind
 	@cmake -S . -B $(MEMCHECK) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(MEMCHECK) -j $(JOBS) --target korvane cli_runner
+	@cmake --build $(MEMCHECK) -j $(JOBS) --target korvane cli_runner korvane_unit
 	@sh tests/memcheck/memcheck.sh $(MEMCHECK)
 
 clean:

@@ -9,7 +9,15 @@
 #undef bdd_ithvar
 #undef bdd_nithvar
 
+// BuDDy's stack of the intermediate results of its operations, declared in
+// its internal header only.
+extern "C" {
+extern int* bddrefstack;
+}
+
 #include "dd/cudd.h"
+
+#include "dd/cache_policy.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,11 +27,6 @@
 #include <iterator>
 #include <map>
 #include <string>
-
-// BuDDy's internal stack of the intermediate results of the running
-// operation, which every collection marks as live (its kernel.h, not its
-// public header).
-extern "C" int* bddrefstack;
 
 namespace {
 
@@ -35,12 +38,14 @@ constexpr int kTrue = 1;
 // workloads. BuDDy's default growth step (50000 nodes per resize) makes
 // large images several times slower; doubling up to 4M nodes per resize
 // does not. A small start keeps small models small and costs large ones
-// nothing; the cache grows with the table.
-constexpr int kInitialNodes = 1 << 16;
-constexpr int kCacheRatio = 8;  // node table entries per cache entry
-constexpr int kInitialCache = kInitialNodes / kCacheRatio;
+// nothing; runs of many small operations (the counter family) are faster
+// in a small table, whose caches, one entry per node, fit closer to the
+// processor: 2^15 nodes against 2^16 took 6% against 10% more time than
+// the earlier 2^16 nodes with an eighth of the caches. (Chains of entities
+// fared better from 2^16: cache_policy.cpp.) How the table and the caches
+// grow from there: cache_policy.cpp.
+constexpr int kInitialNodes = 1 << 15;
 constexpr int kMaxIncrease = 1 << 22;  // nodes added by one resize, at most
-constexpr int kMinFreeNodes = 20;      // percent free after a collection, else grow
 
 // BuDDy's reordering moves blocks only: every variable is a block of its
 // own unless MakeTreeNode put it into a group (by first index and size).
@@ -137,33 +142,30 @@ void startLibrary()
     // BuDDy's default handler (which prints and exits with status 1), so the
     // hook is installed again once the library runs.
     bdd_error_hook(onLibraryError);
-    if (bdd_init(kInitialNodes, kInitialCache) < 0)
+    if (bdd_init(kInitialNodes, kInitialNodes) < 0)
         libraryError(BDD_MEMORY);
     bdd_error_hook(onLibraryError);
-    bdd_gbc_hook(nullptr);
-    bdd_resize_hook(nullptr);
+    // BuDDy's own collection hook prints on standard output; the policy
+    // installs its collection and resize hooks.
     bdd_reorder_hook(nullptr);
     bdd_reorder_verbose(0);
     bdd_autoreorder(BDD_REORDER_NONE);
     bdd_setmaxnodenum(0);
     bdd_setmaxincrease(kMaxIncrease);
-    bdd_setminfreenodes(kMinFreeNodes);
-    bdd_setcacheratio(kCacheRatio);
+    cache_policy::start();
 }
 
-// BuDDy reserves an entry of its reference stack before the recursive call
-// whose result goes there, so a collection during that call marks whatever
-// the entry held before. That is an earlier result, harmless, or, in an entry
-// that no operation has reached since BuDDy allocated the stack afresh with
-// the variables, whatever the memory held: marking that crashed deep
-// products. Zeros are harmless to mark.
-void clearReferenceStack() { std::fill(bddrefstack, bddrefstack + 2 * static_cast<size_t>(bdd_varnum()) + 4, 0); }
-
-// BuDDy adds variables and allocates a new reference stack for them.
-void extendVariables(int count)
+// Adds variables below the existing ones. BuDDy allocates its stack of
+// intermediate results anew for every addition and leaves it uninitialised,
+// and an operation reserves a slot of it before the result that fills the
+// slot is known; a garbage collection in between marks, as a node, whatever
+// the reserved slots hold: memory never written since the addition, which
+// reads outside the node table when it holds garbage. Zero (the constant
+// false) is what marking skips, so the stack starts zeroed.
+void addVariables(int count)
 {
     bdd_extvarnum(count);
-    clearReferenceStack();
+    std::fill_n(bddrefstack, 2 * bdd_varnum() + 4, 0);  // the size BuDDy allocates
 }
 
 // BuDDy places new variables at the bottom: the private one goes back below
@@ -191,7 +193,7 @@ void ensureVariables(int count)
     if (count <= existing)
         return;
     const int first = bdd_varnum();
-    extendVariables(count - existing);
+    addVariables(count - existing);
     indexOf.resize(static_cast<size_t>(bdd_varnum()), -1);
     for (int v = existing; v < count; ++v) {
         buddyOf.push_back(first + v - existing);
@@ -220,7 +222,7 @@ void ensureVariables(int count)
 int holdEveryPairDependent()
 {
     if (privateVar < 0) {
-        extendVariables(1);
+        addVariables(1);
         privateVar = bdd_varnum() - 1;
         indexOf.push_back(-1);
         blocksStale = true;
@@ -327,19 +329,39 @@ int ABDD::nodeCount() const
 // so the answer is right, yet it rests on uninitialised memory). The
 // exclusive or with true is the same negation, at the same cost, and writes
 // whole entries.
-BDD BDD::operator!() const { return BDD(bdd_xor(node_, kTrue)); }
+BDD BDD::operator!() const
+{
+    OperationWatch watch(OperationWatch::Connective);
+    return BDD(bdd_xor(node_, kTrue));
+}
 
-BDD BDD::operator*(const BDD& other) const { return BDD(bdd_and(node_, other.node_)); }
+BDD BDD::operator*(const BDD& other) const
+{
+    OperationWatch watch(OperationWatch::Connective);
+    return BDD(bdd_and(node_, other.node_));
+}
 
 BDD& BDD::operator*=(const BDD& other) { return *this = *this * other; }
 
-BDD BDD::operator+(const BDD& other) const { return BDD(bdd_or(node_, other.node_)); }
+BDD BDD::operator+(const BDD& other) const
+{
+    OperationWatch watch(OperationWatch::Connective);
+    return BDD(bdd_or(node_, other.node_));
+}
 
 BDD& BDD::operator+=(const BDD& other) { return *this = *this + other; }
 
-BDD BDD::operator^(const BDD& other) const { return BDD(bdd_xor(node_, other.node_)); }
+BDD BDD::operator^(const BDD& other) const
+{
+    OperationWatch watch(OperationWatch::Connective);
+    return BDD(bdd_xor(node_, other.node_));
+}
 
-BDD BDD::operator-(const BDD& other) const { return BDD(bdd_apply(node_, other.node_, bddop_diff)); }
+BDD BDD::operator-(const BDD& other) const
+{
+    OperationWatch watch(OperationWatch::Connective);
+    return BDD(bdd_apply(node_, other.node_, bddop_diff));
+}
 
 BDD& BDD::operator-=(const BDD& other) { return *this = *this - other; }
 
@@ -347,6 +369,7 @@ BDD BDD::ExistAbstract(const BDD& cube, unsigned limit) const
 {
     if (limit != 0)
         libraryError(BDD_SIZE);
+    OperationWatch watch(OperationWatch::Costly);
     return BDD(bdd_exist(node_, cube.node_));
 }
 
@@ -354,6 +377,7 @@ BDD BDD::AndAbstract(const BDD& g, const BDD& cube, unsigned limit) const
 {
     if (limit != 0)
         libraryError(BDD_SIZE);
+    OperationWatch watch(OperationWatch::Costly);
     return BDD(bdd_appex(node_, g.node_, bddop_and, cube.node_));
 }
 
@@ -361,6 +385,7 @@ BDD BDD::Restrict(const BDD& care) const
 {
     if (care.node_ == kFalse)
         libraryError(BDD_ILLBDD);
+    OperationWatch watch(OperationWatch::Costly);
     return BDD(bdd_simplify(node_, care.node_));
 }
 
@@ -406,7 +431,11 @@ VarPairing::VarPairing(const std::vector<BDD>& x, const std::vector<BDD>& y) : t
         bdd_setpairs(table_->pair, from.data(), to.data(), static_cast<int>(from.size()));
 }
 
-BDD BDD::SwapVariables(const VarPairing& pairing) const { return BDD(bdd_replace(node_, pairing.table_->pair)); }
+BDD BDD::SwapVariables(const VarPairing& pairing) const
+{
+    OperationWatch watch(OperationWatch::Costly);
+    return BDD(bdd_replace(node_, pairing.table_->pair));
+}
 
 BDD BDD::SwapVariables(const std::vector<BDD>& x, const std::vector<BDD>& y) const
 {
@@ -560,7 +589,7 @@ void Cudd::AddVariablesInOrder(const std::vector<int>& indices)
     if (count == 0)
         return;
     const int first = bdd_varnum();
-    extendVariables(count);
+    addVariables(count);
     buddyOf.resize(static_cast<size_t>(existing + count));
     indexOf.resize(static_cast<size_t>(bdd_varnum()), -1);
     for (int j = 0; j < count; ++j) {

@@ -12,7 +12,10 @@
 //   Several Cudd objects in one process (as in the unit tests) therefore
 //   share the variables and the variable order.
 // - Variables are created on demand by Cudd::bddVar, in index order. The
-//   node table and the operation caches start small and grow without a cap.
+//   node table starts small and grows without a cap; the operation caches
+//   grow with it, and also when operations take long for their size
+//   (cache_policy.cpp). Sizes change only between operations and never
+//   change a result.
 // - BDD is a reference-counted handle: copy, assignment and destruction
 //   maintain the library's reference counts. A default-constructed handle
 //   holds the constant false.

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "dd/cache_policy.h"
 #include "dd/cudd.h"
 
 namespace {
@@ -638,6 +639,118 @@ TEST_F(DdTest, GroupsStayTogetherWhenSifting)
     for (int i = 0; i < n; i += 2)
         EXPECT_EQ(mgr.ReadPerm(base + i + 1), mgr.ReadPerm(base + i) + 1) << i;
     EXPECT_EQ(f, badlyOrderedEquality(mgr, base, n));
+}
+
+// A collection at the first node an operation makes after a variable was
+// added. The library allocates its stack of intermediate results anew with
+// every variable added, and its operations reserve a slot before filling
+// it: the collection marks what the reserved slots hold, memory never
+// written since. Valgrind reports such a read (make memcheck runs this
+// test); before each addition the test leaves blocks of the new stack's
+// size holding indices far outside the table where the allocator may hand
+// out the stack, so that a plain run fails too, mostly by a crash.
+TEST_F(DdTest, CollectionRightAfterAVariableIsAddedKeepsEverySet)
+{
+    const int n = 8;
+    const BDD kept = badlyOrderedEquality(mgr, kVars, n);
+    // Variables enough to fill the table with conjunctions of two of them,
+    // each one node, left dead at once.
+    const int first = mgr.ReadSize();
+    int count = 2;
+    for (int round = 0; round < 8; ++round) {
+        while (static_cast<long>(count) * (count - 1) / 2 < cache_policy::freeNodes() + 1000)
+            ++count;
+        mgr.bddVar(first + count - 1);
+        const long collections = cache_policy::collections();
+        for (int a = first; a < first + count && cache_policy::freeNodes() > 2; ++a)
+            for (int b = a + 1; b < first + count && cache_policy::freeNodes() > 2; ++b)
+                (void)(mgr.bddVar(a) * mgr.bddVar(b));
+        ASSERT_EQ(cache_policy::freeNodes(), 2) << round;
+        ASSERT_EQ(cache_policy::collections(), collections) << round;
+        {
+            std::vector<std::vector<int>> dirt;
+            for (int k = 0; k < 4; ++k)
+                dirt.emplace_back(static_cast<size_t>(2 * (mgr.ReadSize() + 1) + 4), 0x3fffffff);
+            volatile int sink = dirt[1][4];
+            (void)sink;
+        }
+        // The new variable takes the two nodes; its product with kept needs
+        // more.
+        const BDD added = mgr.bddVar(mgr.ReadSize());
+        const BDD product = kept * added;
+        ASSERT_EQ(cache_policy::collections(), collections + 1) << round;
+        ASSERT_EQ(product.nodeCount(), kept.nodeCount() + 1) << round;
+        ASSERT_EQ(product.ExistAbstract(added), kept) << round;
+    }
+}
+
+// The results of a few operations of each kind on diagrams of some
+// thousand nodes.
+std::vector<BDD> battery(Cudd& mgr, int base, int n)
+{
+    const BDD f = badlyOrderedEquality(mgr, base, n);
+    const BDD g = mgr.bddVar(base) * !mgr.bddVar(base + n + 1) + mgr.bddVar(base + 2 * n - 1) * f;
+    BDD lowHalf = mgr.bddOne();
+    for (int i = 0; i < n; ++i)
+        lowHalf *= mgr.bddVar(base + i);
+    std::vector<BDD> xs, ys;
+    for (int i = 0; i < n; ++i) {
+        xs.push_back(mgr.bddVar(base + i));
+        ys.push_back(mgr.bddVar(base + n + i));
+    }
+    return {f * g,
+            f + g,
+            f ^ g,
+            f - g,
+            !f,
+            f.ExistAbstract(lowHalf),
+            f.AndAbstract(g, lowHalf),
+            f.Restrict(g),
+            f.SwapVariables(xs, ys)};
+}
+
+// In a process of its own, where the library starts small: the caches
+// double between operations when asked to, at one entry per node through
+// a table that grows at the next collection; then the table stops growing,
+// and every result stays the same throughout.
+TEST_F(DdTest, CachesGrowBetweenOperationsAndKeepEverySet)
+{
+    const auto run = [&] {
+        const auto check = [](bool ok, const char* what) {
+            if (!ok) {
+                std::cerr << "failed: " << what << std::endl;
+                std::exit(1);
+            }
+        };
+        const int base = 8, n = 10;
+        const std::vector<BDD> before = battery(mgr, base, n);
+        const long entries = cache_policy::cacheEntries(), table = cache_policy::tableNodes();
+        check(entries == table, "one cache entry per node in a small table");
+        check(cache_policy::growCaches(), "the policy grows the caches");
+        // Diagrams over other variables, each dropped at once: they fill the
+        // table, and the collections that brings free them.
+        int round = 0;
+        const auto makeGarbage = [&] { const BDD junk = badlyOrderedEquality(mgr, 40 + (round++ % 50) * 2 * n, n); };
+        const long collectionsBefore = cache_policy::collections();
+        while (round < 5000 && cache_policy::tableNodes() == table) {
+            makeGarbage();
+            if (round % 10 == 0)
+                check(battery(mgr, base, n) == before, "the same results while the caches grow");
+        }
+        check(cache_policy::collections() > collectionsBefore, "a collection grew the table");
+        check(cache_policy::tableNodes() == 2 * table, "the table doubled");
+        check(battery(mgr, base, n) == before, "the same results in the grown caches");
+        check(cache_policy::cacheEntries() == 2 * entries, "the caches doubled with the table");
+        const long collectionsAfter = cache_policy::collections();
+        while (round < 10000 && cache_policy::collections() < collectionsAfter + 3)
+            makeGarbage();
+        check(cache_policy::collections() >= collectionsAfter + 3, "later collections");
+        check(cache_policy::tableNodes() == 2 * table, "no growth at later collections");
+        check(battery(mgr, base, n) == before, "the same results after later collections");
+        std::exit(0);
+    };
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "^$");
 }
 
 TEST_F(DdTest, LibraryPrintsNothingOnStandardOutput)
