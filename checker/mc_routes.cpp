@@ -82,11 +82,12 @@ bool ModelChecker::fullVerdictQuietly(FormRSCTL* f)
 {
     if (initStates->IsZero())
         return true;
-    // The relation's products serve both ways: built before either is timed.
-    products();
     BDD superset;
     const bool useSuperset = closedSuperset(superset) && route != Route::reachable;
     const bool racing = useSuperset && route == Route::race;
+    // The relation's products serve both ways: built before either is timed.
+    if (racing)
+        products();
 
     HeldReach held(*this, *initStates);
     BDD prev = cuddMgr->bddZero();
@@ -137,10 +138,11 @@ bool ModelChecker::fullVerdictQuietly(FormRSCTL* f)
 // Called with at least one initial state.
 bool ModelChecker::boundedVerdictQuietly(FormRSCTL* f)
 {
-    products();
     BDD superset;
     const bool useSuperset = closedSuperset(superset) && route != Route::reachable;
     const bool racing = useSuperset && route == Route::race;
+    if (racing)
+        products();
 
     HeldReach held(*this, *initStates);
     BDD prev = cuddMgr->bddZero();
