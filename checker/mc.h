@@ -121,7 +121,6 @@ private:
         const BDD& result() const { return values_.back(); }
         // Starts again from the leaves, on another set.
         void restart(const BDD& within);
-        const BDD& within() const { return within_; }
 
     private:
         // Works on the node at next_, its operands on top of values_, until
