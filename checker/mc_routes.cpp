@@ -141,8 +141,9 @@ bool ModelChecker::boundedVerdictQuietly(FormRSCTL* f)
     BDD superset;
     const bool useSuperset = closedSuperset(superset) && route != Route::reachable;
     const bool racing = useSuperset && route == Route::race;
-    if (racing)
-        products();
+    // Built before the first step, so that neither the first evaluation nor
+    // the first image is charged with them.
+    products();
 
     HeldReach held(*this, *initStates);
     BDD prev = cuddMgr->bddZero();
