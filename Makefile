@@ -2,8 +2,9 @@
 #   make run    install what is missing, build, run korvane on a bundled example
 #   make test   install what is missing, build (normal and sanitizer), run every test
 #   make bench  build, run the benchmarks (bench/run.py; BENCH_ARGS passes options to it)
-#   make difftest N=10000 [SEED=1]
+#   make difftest N=10000 [SEED=1] [ROUTE=reachable|superset]
 #               compare korvane with the reference checker on N generated files
+#               (ROUTE: with the checks held to that way to their verdict)
 #   make fuzz SECONDS=600 [FUZZ_JOBS=8]
 #               fuzz the front end (FUZZ_JOBS worker processes)
 #   make memcheck
@@ -16,6 +17,7 @@ ASAN     ?= build-asan
 EXAMPLE  ?= examples/lac-operon.rs
 N        ?= 1000
 SEED     ?= 1
+ROUTE    ?=
 FUZZ     ?= build-fuzz
 SECONDS  ?= 60
 FUZZ_JOBS ?= 1
@@ -51,8 +53,8 @@ bench: build
 	python3 bench/run.py --korvane $(BUILD)/korvane $(BENCH_ARGS)
 
 difftest: build
-	./$(BUILD)/difftest --korvane ./$(BUILD)/korvane --cases $(N) --seed $(SEED) --jobs $(JOBS) \
-		--out $(BUILD)/difftest-failures
+	./$(BUILD)/difftest --korvane ./$(BUILD)/$(if $(ROUTE),route_driver --route $(ROUTE),korvane) \
+		--cases $(N) --seed $(SEED) --jobs $(JOBS) --out $(BUILD)/difftest-failures
 
 fuzz:
 	@sh tests/fuzz/fuzz.sh $(FUZZ) $(SECONDS) $(FUZZ_JOBS)

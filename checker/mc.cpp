@@ -49,10 +49,18 @@ bool ModelChecker::growReachable(BDD& set, const std::function<bool(uint32_t pas
     for (uint32_t pass = 1; set != prev; ++pass) {
         if (!beforeStep(pass))
             return false;
-        const BDD fresh = prev.IsZero() ? set : addedSince(set, prev);
-        prev = set;
-        set += getSucc(fresh);
+        growOnce(set, prev);
     }
+    return true;
+}
+
+bool ModelChecker::growOnce(BDD& set, BDD& prev)
+{
+    if (set == prev)
+        return false;
+    const BDD fresh = prev.IsZero() ? set : addedSince(set, prev);
+    prev = set;
+    set += getSucc(fresh);
     return true;
 }
 

@@ -2,7 +2,9 @@
 // reachable set; the bounded check, for the existential fragment, evaluates
 // it on the states reached so far, depth by depth, and stops as soon as every
 // initial state satisfies it. On the fragment a formula can only gain states
-// as the set grows, so an early " holds" stays true.
+// as the set grows, so an early " holds" stays true. Where nothing printed
+// follows their steps, both may reach the same verdict another way
+// (mc_routes.cpp).
 #include <iostream>
 #include <string>
 
@@ -45,8 +47,12 @@ bool ModelChecker::checkRSCTLfull(FormRSCTL* f)
     f->encodeActions(srs);
     diagnostic(opts, 1, kUnit, fn, 379, "Contexts encoded");
 
+    // Without the state-space lines and the counter, nothing printed shows
+    // how the verdict was reached, and a cheaper way may be taken.
     bool holds = false;
-    {
+    if (!opts->showProgress && !verboseAt(opts, 1)) {
+        holds = fullVerdictQuietly(f);
+    } else {
         HeldReach held(*this, *initStates);
         diagnostic(opts, 1, kUnit, fn, 386, "Generating state space");
         growReachable(*reach, [&](uint32_t pass) {
@@ -68,24 +74,6 @@ bool ModelChecker::checkRSCTLfull(FormRSCTL* f)
     return holds;
 }
 
-// Evaluated on a superset of the reachable states, a formula of the fragment
-// can only gain states; so if the initial states fail it there, the depth by
-// depth search would end without a " holds" too, and only after computing
-// the whole reachable set. The superset leaves out the states with an atom
-// that no reachable state can hold. The test is skipped when it would show
-// (the iteration counter, the preimages' diagnostic lines) and when the
-// superset is every state.
-bool ModelChecker::failsOnSuperset(FormRSCTL* f)
-{
-    if (opts->showProgress || verboseAt(opts, 2))
-        return false;
-    const BDD bound = srs->possibleStates();
-    if (bound.IsOne())
-        return false;
-    HeldReach held(*this, bound + *initStates);
-    return !holdsInitially(getStatesRSCTL(f));
-}
-
 bool ModelChecker::checkRSCTLbmc(FormRSCTL* f)
 {
     const char* fn = "checkRSCTLbmc";
@@ -100,18 +88,16 @@ bool ModelChecker::checkRSCTLbmc(FormRSCTL* f)
     f->encodeActions(srs);
     diagnostic(opts, 1, kUnit, fn, 457, "Contexts encoded");
 
-    if (!initStates->IsZero() && failsOnSuperset(f)) {
-        printVerdict(f, false);
-        endMeasure();
-        return false;
-    }
-
     // With no initial states the property holds vacuously, as in the full
     // check; nothing is evaluated and no counter is printed. Otherwise the
     // loop ends without a verdict of " holds" only once the set has stopped
     // growing, after an evaluation on the complete reachable set has failed.
+    // Without the counter and the preimages' lines, nothing printed shows
+    // how the verdict was reached, and a cheaper way may be taken.
     bool holds = initStates->IsZero();
-    if (!holds) {
+    if (!holds && !opts->showProgress && !verboseAt(opts, 2)) {
+        holds = boundedVerdictQuietly(f);
+    } else if (!holds) {
         HeldReach held(*this, *initStates);
         growReachable(*reach, [&](uint32_t pass) {
             printProgress(pass);

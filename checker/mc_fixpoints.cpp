@@ -1,6 +1,8 @@
 // Fixpoints of EG, EF and EU and of their context-restricted forms. Each
 // iterates one step from a start value until the value stops changing; the
-// first comparison value only decides whether a first step runs at all.
+// first comparison value only decides whether a first step runs at all. The
+// loops are held as values, so that an evaluation can take their steps one
+// at a time.
 //
 // Every step computes one preimage, and only as much of it as the step
 // keeps: the preimage is taken within the states that the step can still
@@ -9,44 +11,60 @@
 // one step earlier and its states are in the value already.
 #include "checker/mc.h"
 
-BDD ModelChecker::leastFixpoint(const BDD& start, const BDD& bound, const BDD* contexts)
+ModelChecker::Fixpoint ModelChecker::leastFixpoint(const BDD& start, const BDD& bound, const BDD& within,
+                                                   const BDD* contexts) const
 {
-    BDD value = start, prev = *reach;
-    bool first = true;
-    while (value != prev) {
-        const BDD from = first ? value : addedSince(value, prev);
-        first = false;
-        prev = value;
-        value += preimageWithin(from, bound - value, contexts);
-    }
-    return value;
+    return Fixpoint{true, start, within, bound, contexts};
 }
 
-BDD ModelChecker::greatestFixpoint(const BDD& start, const BDD* contexts)
+// Greatest: the sequence only shrinks, so it never leaves its start.
+ModelChecker::Fixpoint ModelChecker::greatestFixpoint(const BDD& start, const BDD* contexts) const
 {
-    BDD value = start, prev = cuddMgr->bddZero();
-    while (value != prev) {
-        prev = value;
-        value = preimageWithin(value, value, contexts);
-    }
-    return value;
+    return Fixpoint{false, start, cuddMgr->bddZero(), cuddMgr->bddZero(), contexts};
 }
 
-// Greatest fixpoint: the largest Z inside phi with every state of Z having a
-// successor in Z. The sequence only shrinks, so it never leaves phi.
-BDD ModelChecker::statesEG(const BDD& phi) { return greatestFixpoint(phi, nullptr); }
+void ModelChecker::fixpointStep(Fixpoint& fp)
+{
+    if (!fp.least) {
+        fp.prev = fp.value;
+        fp.value = preimageWithin(fp.value, fp.value, fp.contexts);
+        return;
+    }
+    const BDD from = fp.first ? fp.value : addedSince(fp.value, fp.prev);
+    fp.first = false;
+    fp.prev = fp.value;
+    fp.value += preimageWithin(from, fp.bound - fp.value, fp.contexts);
+}
 
-// Least fixpoint, kept inside the reachable states.
-BDD ModelChecker::statesEF(const BDD& phi) { return leastFixpoint(phi, *reach, nullptr); }
+BDD ModelChecker::fixpointValue(Fixpoint fp)
+{
+    while (!fp.done())
+        fixpointStep(fp);
+    return fp.value;
+}
 
-// Least fixpoint: psi, and the states of phi with a successor in the value.
-BDD ModelChecker::statesEU(const BDD& phi, const BDD& psi) { return leastFixpoint(psi, phi, nullptr); }
+BDD ModelChecker::statesEG(const BDD& phi) { return fixpointValue(greatestFixpoint(phi, nullptr)); }
 
-BDD ModelChecker::statesEGctx(const BDD* contexts, const BDD& phi) { return greatestFixpoint(phi, contexts); }
+// Kept inside the reachable states.
+BDD ModelChecker::statesEF(const BDD& phi) { return fixpointValue(leastFixpoint(phi, *reach, *reach, nullptr)); }
 
-BDD ModelChecker::statesEFctx(const BDD* contexts, const BDD& phi) { return leastFixpoint(phi, *reach, contexts); }
+// psi, and the states of phi with a successor in the value.
+BDD ModelChecker::statesEU(const BDD& phi, const BDD& psi)
+{
+    return fixpointValue(leastFixpoint(psi, phi, *reach, nullptr));
+}
+
+BDD ModelChecker::statesEGctx(const BDD* contexts, const BDD& phi)
+{
+    return fixpointValue(greatestFixpoint(phi, contexts));
+}
+
+BDD ModelChecker::statesEFctx(const BDD* contexts, const BDD& phi)
+{
+    return fixpointValue(leastFixpoint(phi, *reach, *reach, contexts));
+}
 
 BDD ModelChecker::statesEUctx(const BDD* contexts, const BDD& phi, const BDD& psi)
 {
-    return leastFixpoint(psi, phi, contexts);
+    return fixpointValue(leastFixpoint(psi, phi, *reach, contexts));
 }

@@ -33,6 +33,22 @@ foreach(shard RANGE 3)
   set_tests_properties(difftest/shard${shard} PROPERTIES TIMEOUT 300 ENVIRONMENT "${TEST_ENVIRONMENT}")
 endforeach()
 
+# The program with its checks held to one way to their verdict, and shards
+# of the same cases run with each way.
+add_executable(route_driver tests/route_driver.cpp)
+target_compile_options(route_driver PRIVATE ${KORVANE_WARNINGS})
+target_link_libraries(route_driver PRIVATE korvane_core)
+foreach(route reachable superset)
+  foreach(shard RANGE 1)
+    math(EXPR first "${shard} * ${DIFFTEST_SHARD_CASES}")
+    add_test(NAME difftest/${route}/shard${shard}
+             COMMAND difftest --korvane $<TARGET_FILE:route_driver> --route ${route} --seed ${DIFFTEST_SEED}
+                     --first ${first} --cases ${DIFFTEST_SHARD_CASES}
+                     --out ${CMAKE_BINARY_DIR}/difftest-failures)
+    set_tests_properties(difftest/${route}/shard${shard} PROPERTIES TIMEOUT 300 ENVIRONMENT "${TEST_ENVIRONMENT}")
+  endforeach()
+endforeach()
+
 add_test(NAME difftest/selfcheck
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/reference/selfcheck.sh $<TARGET_FILE:difftest>
                  $<TARGET_FILE:korvane> $<TARGET_FILE:cli_runner> ${CMAKE_BINARY_DIR}/difftest-selfcheck)

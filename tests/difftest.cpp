@@ -2,8 +2,11 @@
 // listing and verdict with the reference checker.
 //
 //   difftest --korvane PATH [--cases N] [--first I] [--seed S] [--jobs J]
-//            [--out DIR] [--sets "-b -c;-x -s"] [--budget RUNS]
+//            [--out DIR] [--sets "-b -c;-x -s"] [--budget RUNS] [--route WAY]
 //   difftest --show I [--seed S] [--sets ...]
+//
+// With --route, PATH is the route driver (tests/route_driver.cpp) and every
+// run holds the checks to that way to their verdict.
 //
 // Case I of seed S is always the same file, so a failure is reproduced by its
 // seed and case number (--first I --cases 1). A failing case is written to
@@ -49,6 +52,7 @@ struct Settings {
     std::vector<Flags> sets;
     int budget = 400;
     bool show = false;
+    std::string route;  // the route driver's first argument, or none
 };
 
 std::vector<Flags> parseSets(const std::string& text)
@@ -84,7 +88,8 @@ std::string readFile(const std::string& path)
 
 // One run of the program in `dir`, on the file model.rs written there; its
 // output is collected through files. A CPU-time limit ends a run that hangs.
-Outcome runKorvane(const std::string& program, const std::string& dir, const std::string& text, const Flags& flags)
+Outcome runKorvane(const std::string& program, const std::string& route, const std::string& dir,
+                   const std::string& text, const Flags& flags)
 {
     const std::string model = dir + "/model.rs", outPath = dir + "/stdout", errPath = dir + "/stderr";
     {
@@ -92,6 +97,8 @@ Outcome runKorvane(const std::string& program, const std::string& dir, const std
         file << text;
     }
     std::vector<std::string> args = {"korvane"};
+    if (!route.empty())
+        args.push_back(route);
     args.insert(args.end(), flags.begin(), flags.end());
     args.push_back(model);
     std::vector<char*> argv;
@@ -156,6 +163,8 @@ std::string checkCase(const Settings& settings, const std::string& dir, uint64_t
     ref::System sys;
     std::string invalid = ref::interpret(c.file, sys);
     std::string origin = "seed " + std::to_string(settings.seed) + " case " + std::to_string(index);
+    if (!settings.route.empty())
+        origin += ", route " + settings.route;
     if (!invalid.empty()) {
         ++failuresSeen;
         return "FAIL " + origin + ": the generator wrote an unusable file: " + invalid;
@@ -163,13 +172,13 @@ std::string checkCase(const Settings& settings, const std::string& dir, uint64_t
 
     const std::string text = ref::writeInput(c.file, c.style);
     for (const Flags& flags : settings.sets) {
-        Outcome actual = runKorvane(settings.korvane, dir, text, flags);
+        Outcome actual = runKorvane(settings.korvane, settings.route, dir, text, flags);
         std::string what = ref::mismatch(ref::expect(sys, flags), actual);
         if (what.empty())
             continue;
 
         ref::Runner run = [&](const ref::Failure& f) {
-            return runKorvane(settings.korvane, dir, ref::writeInput(f.file, f.style), f.flags);
+            return runKorvane(settings.korvane, settings.route, dir, ref::writeInput(f.file, f.style), f.flags);
         };
         ref::Failure small{c.file, c.style, flags};
         std::string written = origin;
@@ -210,7 +219,7 @@ void showCase(const Settings& settings, uint64_t index)
 {
     std::cerr << "difftest: " << problem << "\n"
               << "usage: difftest --korvane PATH [--cases N] [--first I] [--seed S] [--jobs J] [--out DIR]\n"
-              << "                [--sets \"FLAGS;FLAGS...\"] [--budget RUNS]\n"
+              << "                [--sets \"FLAGS;FLAGS...\"] [--budget RUNS] [--route WAY]\n"
               << "       difftest --show I [--seed S] [--sets ...]\n";
     std::exit(2);
 }
@@ -241,6 +250,8 @@ Settings parseArgs(int argc, char** argv)
                 s.sets = parseSets(value);
             else if (arg == "--budget")
                 s.budget = std::stoi(value);
+            else if (arg == "--route")
+                s.route = value;
             else if (arg == "--show") {
                 s.show = true;
                 s.first = std::stoull(value);

@@ -131,6 +131,33 @@ TEST_P(ChecksTest, BoundedAndFullChecksAgree)
     }
 }
 
+// Each way to a verdict, held to alone or raced against the other, gives the
+// explicit verdict, in both checks; with reordering every other time.
+TEST_P(ChecksTest, EveryRouteGivesTheExplicitVerdict)
+{
+    using Route = ModelChecker::Route;
+    unsigned seed = 41;
+    for (const SystemText& sys :
+         {handWorked(), twoEntities(), noEntities(), fixedPoint(), noInitial(), neverPresent()}) {
+        Model probe(sys, GetParam());
+        RandomFormulas gen(probe, seed++);
+        for (int i = 0; i < 40; ++i) {
+            FormRSCTL* f = i % 2 == 0 ? gen.existential(3) : gen.formula(3);
+            for (Route route : {Route::race, Route::reachable, Route::superset}) {
+                for (Check check : {Check::dispatch, Check::full}) {
+                    Model m(sys, GetParam());
+                    m.mc.route = route;
+                    m.opts.reorderReach = i % 4 < 2;
+                    const Outcome r = run(m, f, check);
+                    const bool expected = explicitVerdict(m, f);
+                    EXPECT_EQ(r.holds, expected) << f->toStr() << " route " << static_cast<int>(route);
+                    EXPECT_EQ(r.out, verdict(f, expected)) << f->toStr() << " route " << static_cast<int>(route);
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothRelationForms, ChecksTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) {
                              return p.param ? "partitioned" : "monolithic";
@@ -206,6 +233,44 @@ TEST(Checks, ProgressCounters)
     FormRSCTL* h = atom("x");  // never: evaluated once per depth, the last on the complete set
     EXPECT_EQ(run(m, h, Check::dispatch).out,
               "\rIteration 1\rIteration 2\rIteration 3\rIteration 4\rIteration 5\rIteration 6\n" + verdict(h, false));
+}
+
+// Where a line of the steps is printed (the counter, the full check's
+// state-space lines, the preimages' lines), every route prints what the way
+// of the reachable states prints, line for line.
+TEST(Checks, PrintedStepsKeepTheWayOfTheReachableStates)
+{
+    using Route = ModelChecker::Route;
+    const struct {
+        bool progress;
+        unsigned verbose;
+    } settings[] = {{true, 0}, {false, 1}, {false, 2}, {true, 2}};
+    // On neverPresent (mc_systems.h): fails on the complete set, holds at
+    // depth 1, holds, fails in the initial state.
+    const std::function<FormRSCTL*()> formulas[] = {
+        [] { return node(RSCTL_EF, atom("d")); },
+        [] { return node(RSCTL_EF, atom("b")); },
+        [] { return node(RSCTL_AG, node(RSCTL_NOT, atom("w"))); },
+        [] { return node(RSCTL_EX, atom("c")); },
+    };
+    for (const auto& setting : settings) {
+        for (const auto& formula : formulas) {
+            for (Check check : {Check::dispatch, Check::full}) {
+                std::vector<Outcome> outcomes;
+                for (Route route : {Route::reachable, Route::race, Route::superset}) {
+                    Model m(neverPresent());
+                    m.mc.route = route;
+                    m.opts.showProgress = setting.progress;
+                    m.opts.verbose = setting.verbose;
+                    outcomes.push_back(run(m, formula(), check));
+                }
+                for (const Outcome& o : outcomes) {
+                    EXPECT_EQ(o.out, outcomes[0].out) << formula()->toStr();
+                    EXPECT_EQ(o.err, outcomes[0].err) << formula()->toStr();
+                }
+            }
+        }
+    }
 }
 
 TEST(Checks, DiagnosticLinesOfTheFullCheck)

@@ -1,6 +1,9 @@
 // Evaluation of encoded RSCTL formulas to state sets inside the reachable
-// states, against explicit evaluation, and the order of its preimages.
+// states and inside successor-closed supersets of them, against explicit
+// evaluation, and the order of its preimages.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "tests/unit/mc_formulas.h"
 #include "tests/unit/mc_systems.h"
@@ -46,6 +49,39 @@ TEST_P(EvalTest, RandomFormulasMatchExplicitEvaluation)
             EXPECT_EQ(t.eval(f), Explicit(t.m, t.r).eval(f)) << f->toStr();
             t.hold(t.m.initial());
             EXPECT_EQ(t.eval(f), Explicit(t.m, t.r).eval(f)) << f->toStr() << " on the initial states";
+        }
+    }
+}
+
+// A state's value depends only on the states reachable from it. So on a set
+// that holds every successor of each of its states (all states; the states
+// without never-present atoms, with the initial ones), the evaluation gives
+// every state of the set its explicit value there, and every reachable state
+// the value it has on the reachable states alone.
+TEST_P(EvalTest, ClosedSupersetsGiveTheReachableStatesTheirValues)
+{
+    unsigned seed = 31;
+    for (const SystemText& sys : {handWorked(), twoEntities(), noEntities(), fixedPoint(), neverPresent()}) {
+        Evaluating t(sys, GetParam());
+        RandomFormulas gen(t.m, seed++);
+        const MaskSet reachable = t.r;
+        MaskSet possible = t.m.decode(t.m.srs.possibleStates());
+        const MaskSet initial = t.m.initial();
+        possible.insert(initial.begin(), initial.end());
+        for (const MaskSet& superset : {t.m.allStates(), possible}) {
+            const MaskSet image = t.m.image(superset);
+            ASSERT_TRUE(std::includes(superset.begin(), superset.end(), image.begin(), image.end()));
+            for (int i = 0; i < 40; ++i) {
+                FormRSCTL* f = gen.formula(3);
+                t.hold(superset);
+                const MaskSet onSuperset = t.eval(f);
+                EXPECT_EQ(onSuperset, Explicit(t.m, superset).eval(f)) << f->toStr();
+                MaskSet onReachable;
+                for (Mask w : reachable)
+                    if (onSuperset.count(w) != 0)
+                        onReachable.insert(w);
+                EXPECT_EQ(onReachable, Explicit(t.m, reachable).eval(f)) << f->toStr();
+            }
         }
     }
 }
