@@ -46,6 +46,10 @@ constexpr int kTrue = 1;
 // grow from there: cache_policy.cpp.
 constexpr int kInitialNodes = 1 << 15;
 constexpr int kMaxIncrease = 1 << 22;  // nodes added by one resize, at most
+// The cube node numbers that BuDDy's cache keys of bdd_appex and bdd_exist
+// hold without overflow (BDD::AndAbstract).
+constexpr int kLargestAppexCube = 1 << 23;
+constexpr int kLargestExistCube = 1 << 28;
 
 // BuDDy's reordering moves blocks only: every variable is a block of its
 // own unless MakeTreeNode put it into a group (by first index and size).
@@ -369,6 +373,8 @@ BDD BDD::ExistAbstract(const BDD& cube, unsigned limit) const
 {
     if (limit != 0)
         libraryError(BDD_SIZE);
+    if (cube.node_ >= kLargestExistCube)
+        libraryError(BDD_RANGE);
     OperationWatch watch(OperationWatch::Costly);
     return BDD(bdd_exist(node_, cube.node_));
 }
@@ -377,6 +383,14 @@ BDD BDD::AndAbstract(const BDD& g, const BDD& cube, unsigned limit) const
 {
     if (limit != 0)
         libraryError(BDD_SIZE);
+    // bdd_appex keys its caches with the cube's node number shifted left by
+    // eight bits in an int: from 2^23 on, two cubes whose numbers differ by a
+    // multiple of 2^24 share cache entries and may get each other's results.
+    // Such a cube (a node table of millions of nodes) takes the conjunction
+    // and then the abstraction, whose key holds node numbers up to 2^28
+    // (ExistAbstract fails beyond: a wrong result would be worse).
+    if (cube.node_ >= kLargestAppexCube)
+        return (*this * g).ExistAbstract(cube);
     OperationWatch watch(OperationWatch::Costly);
     return BDD(bdd_appex(node_, g.node_, bddop_and, cube.node_));
 }
