@@ -37,8 +37,13 @@
 //   kNanosecondsPerNewNode for each node it made, was solving subproblems
 //   again: the caches double, through a lower ratio of nodes to entries or,
 //   at one entry per node, through a table twice the size at the next
-//   collection, up to kMaxGrownEntries. They grow so only while collections
-//   take less than kMaxCollectionShare of the time. (Measured, operations
+//   collection, up to kMaxGrownEntries. Beyond one entry per node they grow
+//   so only while collections take less than kMaxCollectionShare of the
+//   time; at one entry per node the growth goes through the table, which
+//   makes collections rarer, so costly ones are no reason to decline. (The
+//   token ring's reachability check otherwise depended on chance: in about
+//   half of the runs the many collections of the small table at the start
+//   declined every growth, and the check took 60 s instead of 1.3 s.) (Measured, operations
 //   that fit make a node every 100 to 300 ns, those that do not every 1.5 to
 //   12 us.)
 // Sizes decide the speed only: every operation gives the same diagram
@@ -163,7 +168,7 @@ void onResize(int, int)
 bool cache_policy::growCaches()
 {
     const long entries = cacheEntries();
-    if (entries >= kMaxGrownEntries || wantedEntries > entries || collectionsCostly())
+    if (entries >= kMaxGrownEntries || wantedEntries > entries || (ratio > 1 && collectionsCostly()))
         return false;
     wantedEntries = 2 * entries;
     applySizes();

@@ -753,6 +753,34 @@ TEST_F(DdTest, CachesGrowBetweenOperationsAndKeepEverySet)
     EXPECT_EXIT(run(), testing::ExitedWithCode(0), "^$");
 }
 
+// In a process of its own: a small table collected again and again (as at
+// the start of a check over many variables) is a reason to grow it, not to
+// decline; declining left the token ring's reachability check with its
+// first small caches in about half of the runs.
+TEST_F(DdTest, FrequentCollectionsOfASmallTableDoNotStopTheCachesGrowing)
+{
+    const auto run = [&] {
+        const int n = 10;
+        int round = 0;
+        const long table = cache_policy::tableNodes();
+        while (cache_policy::collections() < 200 && round < 100000) {
+            const BDD junk = badlyOrderedEquality(mgr, 40 + (round++ % 50) * 2 * n, n);
+        }
+        if (cache_policy::collections() < 200 || cache_policy::tableNodes() != table ||
+            cache_policy::cacheEntries() != table) {
+            std::cerr << "failed: many collections of the first table, one entry per node" << std::endl;
+            std::exit(1);
+        }
+        if (!cache_policy::growCaches()) {
+            std::cerr << "failed: the policy declined to grow the caches" << std::endl;
+            std::exit(1);
+        }
+        std::exit(0);
+    };
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "^$");
+}
+
 TEST_F(DdTest, LibraryPrintsNothingOnStandardOutput)
 {
     testing::internal::CaptureStdout();
