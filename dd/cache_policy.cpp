@@ -62,6 +62,7 @@
 
 namespace cache_policy::detail {
 unsigned connectiveCount = 0;
+bool timeOperations = true;
 bool tableResized = false;
 }  // namespace cache_policy::detail
 

@@ -35,6 +35,10 @@ bool growCaches();
 namespace detail {
 constexpr unsigned kConnectiveEvery = 32;
 extern unsigned connectiveCount;
+// False: no operation is timed, so none asks for growth of its own. For the
+// tests that drive the policy by hand, where an operation slowed down by a
+// loaded machine would otherwise ask for growth in their midst.
+extern bool timeOperations;
 extern bool tableResized;
 // When a timed operation started: the coarse clock, and the nodes the
 // library had made so far.
@@ -54,7 +58,7 @@ public:
     explicit OperationWatch(Kind kind)
     {
         using namespace cache_policy::detail;
-        if (kind == Costly || ++connectiveCount % kConnectiveEvery == 0)
+        if ((kind == Costly || ++connectiveCount % kConnectiveEvery == 0) && timeOperations)
             start_ = startOperation();
     }
     ~OperationWatch()

@@ -716,6 +716,7 @@ std::vector<BDD> battery(Cudd& mgr, int base, int n)
 TEST_F(DdTest, CachesGrowBetweenOperationsAndKeepEverySet)
 {
     const auto run = [&] {
+        cache_policy::detail::timeOperations = false;
         const auto check = [](bool ok, const char* what) {
             if (!ok) {
                 std::cerr << "failed: " << what << std::endl;
@@ -760,6 +761,7 @@ TEST_F(DdTest, CachesGrowBetweenOperationsAndKeepEverySet)
 TEST_F(DdTest, FrequentCollectionsOfASmallTableDoNotStopTheCachesGrowing)
 {
     const auto run = [&] {
+        cache_policy::detail::timeOperations = false;
         const int n = 10;
         int round = 0;
         const long table = cache_policy::tableNodes();
