@@ -207,6 +207,9 @@ private:
     // the superset way gets about share of the other's time.
     static bool race(Way& reachable, Way& superset, double share, double growth);
     static bool runAlone(Way& way);
+    // Decides by the check's own way, the superset's or a race of the two
+    // (with race's share and growth), as route and useSuperset say.
+    bool decide(Way& own, FormRSCTL* f, const BDD& superset, bool useSuperset, double share, double growth);
 };
 
 #endif

@@ -77,6 +77,25 @@ bool ModelChecker::runAlone(Way& way)
     return way.holds;
 }
 
+// The check's own way alone, the superset's alone, or the two in a race, as
+// the route says.
+bool ModelChecker::decide(Way& own, FormRSCTL* f, const BDD& superset, bool useSuperset, double share, double growth)
+{
+    if (!useSuperset)
+        return runAlone(own);
+    Evaluation onSuperset(*this, f, superset);
+    Way closed;
+    closed.step = [&] {
+        if (!onSuperset.step())
+            return false;
+        closed.holds = holdsInitially(onSuperset.result());
+        return true;
+    };
+    if (route == Route::superset)
+        return runAlone(closed);
+    return race(own, closed, share, growth);
+}
+
 // Neither way stops before its end, so the two share the time equally.
 bool ModelChecker::fullVerdictQuietly(FormRSCTL* f)
 {
@@ -114,20 +133,7 @@ bool ModelChecker::fullVerdictQuietly(FormRSCTL* f)
         return true;
     };
 
-    Evaluation onSuperset(*this, f, superset);
-    Way closed;
-    closed.step = [&] {
-        if (!onSuperset.step())
-            return false;
-        closed.holds = holdsInitially(onSuperset.result());
-        return true;
-    };
-
-    if (!useSuperset)
-        return runAlone(reachable);
-    if (route == Route::superset)
-        return runAlone(closed);
-    return race(reachable, closed, 1, 0);
+    return decide(reachable, f, superset, useSuperset, 1, 0);
 }
 
 // The bounded check's own way stops at the first depth at which the formula
@@ -180,18 +186,5 @@ bool ModelChecker::boundedVerdictQuietly(FormRSCTL* f)
         return depthByDepth.holds;
     };
 
-    Evaluation onSuperset(*this, f, superset);
-    Way closed;
-    closed.step = [&] {
-        if (!onSuperset.step())
-            return false;
-        closed.holds = holdsInitially(onSuperset.result());
-        return true;
-    };
-
-    if (!useSuperset)
-        return runAlone(depthByDepth);
-    if (route == Route::superset)
-        return runAlone(closed);
-    return race(depthByDepth, closed, kBoundedShare, kGrowth);
+    return decide(depthByDepth, f, superset, useSuperset, kBoundedShare, kGrowth);
 }
